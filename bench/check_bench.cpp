@@ -1,0 +1,106 @@
+// The whole check, Button1Click on the in-memory toolkit, against running the interpreter
+// directly (posix_spawnp, both pipes drained, waitpid) on the same script, in interleaved
+// rounds compared by the median of the per-round ratios. One row per script found.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Unit1.hpp"
+#include "core/pane_text.hpp"
+#include "options.hpp"
+#include "platform/headless/headless.hpp"
+#include "report.hpp"
+#include "spawn_floor.hpp"
+
+namespace {
+
+using namespace vantrel;
+
+std::vector<std::string> Scripts(const std::string& folder) {
+    std::vector<std::string> scripts;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".pl") {
+            scripts.push_back(entry.path().string());
+        }
+    }
+    std::sort(scripts.begin(), scripts.end());
+    if (scripts.empty()) {
+        throw std::runtime_error("no *.pl script in " + folder);
+    }
+    return scripts;
+}
+
+void CompareScript(const std::string& script, const std::string& option, std::size_t rounds) {
+    headless::Reset();
+    TForm1 form;
+    form.CreatePeers();
+    form.ComboBox1->SetText(option);
+    form.Edit2->SetText(script);
+    const std::vector<std::string> direct = {"perl", option, script};
+
+    // The pane must show exactly what the interpreter wrote to its standard error.
+    const bench::Collected expected = bench::SpawnAndCollect(direct);
+    const std::string expectedPane =
+        core::PaneTextFromBytes(std::string_view(expected.error.Data(), expected.error.Size()));
+
+    bench::Samples click, reference;
+    const std::size_t warmUp = 3;
+    for (std::size_t round = 0; round < warmUp + rounds; ++round) {
+        const auto clickOnce = [&] {
+            form.Memo3->SetText({});
+            const double seconds = bench::TimeSeconds([&] { form.Button1->Click(); });
+            if (form.Memo3->Text() != expectedPane || !headless::GetState().shown.empty()) {
+                throw std::runtime_error("Button1Click on " + script +
+                                         " did not show the interpreter's messages");
+            }
+            if (round >= warmUp) {
+                click.Add(seconds);
+            }
+        };
+        const auto directOnce = [&] {
+            bench::Collected collected;
+            const double seconds =
+                bench::TimeSeconds([&] { collected = bench::SpawnAndCollect(direct); });
+            if (collected.error.Size() != expected.error.Size()) {
+                throw std::runtime_error("perl wrote differently on " + script);
+            }
+            if (round >= warmUp) {
+                reference.Add(seconds);
+            }
+        };
+        if (round % 2 == 0) {
+            clickOnce();
+            directOnce();
+        } else {
+            directOnce();
+            clickOnce();
+        }
+    }
+
+    const std::string name = std::filesystem::path(script).filename().string();
+    bench::PrintRow({"Button1Click " + name + " vs perl " + option,
+                     bench::Milliseconds(click.Median()), bench::Milliseconds(reference.Median()),
+                     bench::PairedRatio(click, reference), 1.05, true});
+    bench::PrintDetail("Button1Click " + name, click);
+    bench::PrintDetail("perl " + option + " " + name + " direct", reference);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const bench::Options options(argc, argv);
+        const std::size_t rounds = options.Size("rounds", 100);
+        for (const std::string& script : Scripts(options.Text("examples"))) {
+            CompareScript(script, "-wc", rounds);
+        }
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "check benchmark failed: %s\n", error.what());
+        return 1;
+    }
+}

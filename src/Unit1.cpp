@@ -1,0 +1,160 @@
+// The main window. The design below places every control as the window is drawn at 96 DPI;
+// the handlers read their inputs from the controls and write their results back.
+#include "Unit1.hpp"
+
+#include "ToolUnit.hpp"
+#include "build_config.hpp"
+#include "core/texts.hpp"
+#include "platform/process.hpp"
+#include "platform/shell.hpp"
+#include "platform/stream_memory.hpp"
+
+using vantrel::core::ByteStream;
+namespace texts = vantrel::texts;
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1() : TForm("Form1") {
+    SetText(texts::kApplicationTitle);
+    SetBounds(0, 0, 574, 630);
+    ClientWidth = 566;
+    ClientHeight = 603;
+
+    Panel1 = Add<TPanel>("Panel1");
+    Panel1->SetBounds(0, 0, 566, 603);
+    Panel1->Align = TAlign::alClient;
+    Panel1->TabOrder = 0;
+
+    Panel2 = Panel1->Add<TPanel>("Panel2");
+    Panel2->SetBounds(1, 1, 564, 104);
+    Panel2->Align = TAlign::alTop;
+    Panel2->TabOrder = 0;
+
+    Label1 = Panel2->Add<TLabel>("Label1");
+    Label1->SetBounds(8, 80, 115, 12);
+    Label1->SetText(texts::kMessageLabel);
+
+    Label2 = Panel2->Add<TLabel>("Label2");
+    Label2->SetBounds(16, 40, 102, 12);
+    Label2->SetText(texts::kStartOptionLabel);
+
+    Label3 = Panel2->Add<TLabel>("Label3");
+    Label3->SetBounds(64, 8, 52, 12);
+    Label3->SetText(texts::kPerlScriptLabel);
+
+    Edit2 = Panel2->Add<TEdit>("Edit2");
+    Edit2->SetBounds(134, 8, 403, 20);
+    Edit2->TabOrder = 0;
+
+    ComboBox1 = Panel2->Add<TComboBox>("ComboBox1");
+    ComboBox1->SetBounds(136, 40, 145, 20);
+    ComboBox1->TabOrder = 1;
+    ComboBox1->Items = {texts::kOptionCheckWarnings, texts::kOptionCheck};
+    ComboBox1->SetText(texts::kOptionCheckWarnings);
+
+    Button4 = Panel2->Add<TButton>("Button4");
+    Button4->SetBounds(296, 40, 81, 25);
+    Button4->TabOrder = 2;
+    Button4->SetText(texts::kOpenCaption);
+    Button4->OnClick = [this](TObject* sender) { Button4Click(sender); };
+
+    Button1 = Panel2->Add<TButton>("Button1");
+    Button1->SetBounds(384, 39, 75, 25);
+    Button1->TabOrder = 3;
+    Button1->SetText(texts::kCheckCaption);
+    Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
+
+    Button3 = Panel2->Add<TButton>("Button3");
+    Button3->SetBounds(464, 39, 73, 25);
+    Button3->TabOrder = 4;
+    Button3->SetText(texts::kCloseCaption);
+    Button3->OnClick = [this](TObject* sender) { Button3Click(sender); };
+
+    Panel3 = Panel1->Add<TPanel>("Panel3");
+    Panel3->SetBounds(1, 554, 564, 48);
+    Panel3->Align = TAlign::alBottom;
+    Panel3->TabOrder = 1;
+
+    Image10 = Panel3->Add<TImage>("Image10");
+    Image10->SetBounds(468, 11, 88, 30);
+    Image10->Picture = "banner";
+    Image10->OnClick = [this](TObject* sender) { Image10Click(sender); };
+
+    Label17 = Panel3->Add<TLabel>("Label17");
+    Label17->SetBounds(424, 29, 38, 12);
+
+    Memo2 = Panel3->Add<TMemo>("Memo2");
+    Memo2->SetBounds(6, 16, 299, 41);
+    Memo2->TabOrder = 0;
+    Memo2->Visible = false;
+
+    Memo3 = Panel1->Add<TMemo>("Memo3");
+    Memo3->SetBounds(1, 105, 564, 449);
+    Memo3->Align = TAlign::alClient;
+    Memo3->TabOrder = 2;
+
+    openDialog_ = std::make_unique<TOpenDialog>();
+    OpenDialog1 = openDialog_.get();
+
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+}
+
+std::string TForm1::DownloadPageAddress() {
+    return std::string(vantrel::config::kDownloadSite) + texts::kDownloadPagePath + "?" +
+           texts::kDownloadPageQuery;
+}
+
+void TForm1::Button1Click(TObject* /*Sender*/) {
+    const std::string path = Edit2->Text();
+    if (path.empty())
+        return;
+    FCaptureFailed = false;
+
+    ByteStream outputStream(vantrel::platform::StreamMemory());
+    ByteStream inputStream(vantrel::platform::StreamMemory());
+    ByteStream errorStream(vantrel::platform::StreamMemory());
+    try {
+        inputStream.SetPosition(0);
+        const auto commandLine = vantrel::core::MakeCheckCommandLine(ComboBox1->Text(), path);
+        GrabStdOut(commandLine, inputStream, outputStream, errorStream);
+        outputStream.SetPosition(0);
+        errorStream.SetPosition(0);
+        Memo2->Lines.LoadFromStream(outputStream);
+        Memo3->Lines.LoadFromStream(errorStream);
+        if (FCaptureFailed)
+            Memo3->Lines.Add(texts::kCaptureFailedNotice);
+    } catch (const ELaunchFailed&) {
+        Application->MessageBox(texts::kLaunchFailedMessage, texts::kLaunchFailedCaption,
+                                MB_ICONERROR);
+        if (ConfirmYesNo(texts::kDownloadQuestion))
+            vantrel::platform::OpenDocument(this, DownloadPageAddress());
+    }
+}
+
+int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream& InputStream,
+                       ByteStream& OutputStream, ByteStream& ErrorStream) {
+    const auto run =
+        vantrel::platform::RunChild(CommandLine, InputStream, OutputStream, ErrorStream);
+    if (!run.launched)
+        throw ELaunchFailed(texts::kCreateProcessFailed);
+    if (run.waitFailed)
+        FCaptureFailed = true;
+    return run.exitCode;
+}
+
+void TForm1::Button3Click(TObject* /*Sender*/) { Form1->Close(); }
+
+void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {}
+
+void TForm1::Button4Click(TObject* /*Sender*/) {
+    OpenDialog1->Filter = texts::kOpenDialogFilter;
+    if (!OpenDialog1->Execute(this))
+        return;
+    Edit2->SetText(OpenDialog1->FileName);
+    Button1->Click();
+}
+
+void TForm1::FormCreate(TObject* /*Sender*/) {}
+
+void TForm1::Image10Click(TObject* /*Sender*/) {}

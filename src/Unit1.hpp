@@ -1,0 +1,64 @@
+// The main window: its design, its handlers, the child runner and the shortcut maker.
+#pragma once
+
+#include <string>
+
+#include "core/byte_stream.hpp"
+#include "core/check_command.hpp"
+#include "core/exceptions.hpp"
+#include "platform/forms.hpp"
+
+// Raised when the interpreter cannot be started at all.
+class ELaunchFailed : public vantrel::Exception {
+public:
+    using vantrel::Exception::Exception;
+    const char* ClassName() const override { return "ELaunchFailed"; }
+};
+
+class TForm1 : public TForm {
+public:
+    TForm1();
+
+    TPanel* Panel1;
+    TPanel* Panel2;
+    TPanel* Panel3;
+    TEdit* Edit2;
+    TMemo* Memo3;
+    TLabel* Label1;
+    TMemo* Memo2;
+    TComboBox* ComboBox1;
+    TLabel* Label2;
+    TLabel* Label3;
+    TButton* Button4;
+    TOpenDialog* OpenDialog1;
+    TButton* Button1;
+    TButton* Button3;
+    TImage* Image10;
+    TLabel* Label17;
+
+    void Button1Click(TObject* Sender);
+    // Runs `CommandLine` as a hidden child: feeds it `InputStream`, collects its standard
+    // output and error into the other two streams, returns its exit code. Raises
+    // ELaunchFailed when it cannot be started; sets FCaptureFailed when waiting on it failed.
+    int GrabStdOut(const vantrel::core::CommandLine& CommandLine,
+                   vantrel::core::ByteStream& InputStream, vantrel::core::ByteStream& OutputStream,
+                   vantrel::core::ByteStream& ErrorStream);
+    void Button3Click(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void Button4Click(TObject* Sender);
+    void FormCreate(TObject* Sender);
+    void Image10Click(TObject* Sender);
+
+    bool CaptureFailed() const { return FCaptureFailed; }
+    const std::string& IniPath() const { return FIniPath; }
+
+    // The address the download offer opens.
+    static std::string DownloadPageAddress();
+
+private:
+    std::unique_ptr<TOpenDialog> openDialog_;
+    std::string FIniPath;
+    bool FCaptureFailed = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,39 @@
+#include "core/pane_text.hpp"
+
+namespace vantrel::core {
+
+std::string PaneTextFromBytes(std::string_view bytes) {
+    // A pane shows nothing past a zero byte.
+    const std::size_t zero = bytes.find('\0');
+    if (zero != std::string_view::npos) {
+        bytes = bytes.substr(0, zero);
+    }
+
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes[i];
+        if (byte == '\r') {
+            text.push_back('\n');
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            text.push_back(byte);
+        }
+    }
+    return text;
+}
+
+std::string AppendPaneLine(std::string_view text, std::string_view line) {
+    std::string result(text);
+    result.reserve(text.size() + line.size() + 1);
+    if (text.empty() || text.back() == '\n') {
+        result.append(line).push_back('\n');
+    } else {
+        result.append("\n").append(line);
+    }
+    return result;
+}
+
+} // namespace vantrel::core

@@ -1,0 +1,20 @@
+// How bytes become the text of a multi-line pane, and how a line is appended to it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantrel::core {
+
+// The text a pane shows for `bytes`: it ends at the first zero byte; every CR LF, lone CR and
+// lone LF becomes one "\n". No other byte changes.
+std::string PaneTextFromBytes(std::string_view bytes);
+
+// `text` with `line` appended as its new last line: when `text` is empty or ends in a line
+// break, the line and a line break follow it; otherwise a line break and then the line.
+std::string AppendPaneLine(std::string_view text, std::string_view line);
+
+// The largest text, in bytes, a pane takes; a larger one is refused.
+inline constexpr std::size_t kDefaultPaneCapacity = std::size_t{64} << 20;
+
+} // namespace vantrel::core

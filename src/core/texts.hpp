@@ -1,0 +1,42 @@
+// Every text the program shows to the user, in UTF-8, exactly as it must appear.
+#pragma once
+
+namespace vantrel::texts {
+
+inline constexpr const char* kApplicationTitle = "Vantrel";
+
+// Check command.
+inline constexpr const char* kCaptureFailedNotice = "すべてのメッセージを取得することに失敗しました。";
+inline constexpr const char* kLaunchFailedMessage = "perlがインストールされていないかパスが取得できないっす";
+inline constexpr const char* kLaunchFailedCaption = "（＾＾；";
+inline constexpr const char* kDownloadQuestion = "perlのダウンロードサイトを開きますか";
+inline constexpr const char* kCreateProcessFailed = "CreateProcess() failed!";
+inline constexpr const char* kDownloadPagePath = "/Products/Download/Download.plex";
+inline constexpr const char* kDownloadPageQuery = "id=ActivePerl";
+
+// Panes.
+inline constexpr const char* kPaneTooLarge = "文字列の大きさが メモ の制限を越えました";
+
+// Confirmation box.
+inline constexpr const char* kConfirmCaption = "確認";
+inline constexpr const char* kYesButton = "はい(&Y)";
+inline constexpr const char* kNoButton = "いいえ(&N)";
+
+// Last-chance error box at start-up.
+inline constexpr const char* kApplicationErrorCaption = "アプリケーション エラー";
+
+// Settings file.
+inline constexpr const char* kCannotWriteFormat = "%s に書き込めません";
+
+// The window.
+inline constexpr const char* kPerlScriptLabel = "perl script";
+inline constexpr const char* kStartOptionLabel = "perl.exe start option";
+inline constexpr const char* kMessageLabel = "message from perl.exe";
+inline constexpr const char* kOpenCaption = "&Open";
+inline constexpr const char* kCheckCaption = "&Check";
+inline constexpr const char* kCloseCaption = "Close(&X)";
+inline constexpr const char* kOptionCheckWarnings = "-wc";
+inline constexpr const char* kOptionCheck = "-c";
+inline constexpr const char* kOpenDialogFilter = "Perl scripts|*.cgi;*.pl";
+
+} // namespace vantrel::texts

@@ -1,0 +1,175 @@
+// The toolkit-independent half of the window classes: designed properties, the close path,
+// pane loading and the application's handling of exceptions.
+#include "platform/forms.hpp"
+
+#include <typeinfo>
+
+#include "core/error_text.hpp"
+#include "core/exceptions.hpp"
+#include "core/pane_text.hpp"
+#include "core/texts.hpp"
+#include "platform/toolkit.hpp"
+
+namespace toolkit = vantrel::platform::toolkit;
+
+TControl::TControl(TControl* parent, std::string name, TControlKind kind)
+    : parent_(parent), name_(std::move(name)), kind_(kind) {}
+
+TControl::~TControl() {
+    // Children's widgets go before their parent's.
+    children_.clear();
+    peer_.reset();
+}
+
+std::string TControl::Text() const { return peer_ ? peer_->Text() : text_; }
+
+void TControl::SetText(const std::string& text) {
+    if (peer_)
+        peer_->SetText(text);
+    else
+        text_ = text;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+    if (peer_)
+        peer_->Update();
+}
+
+void TControl::SetFocus() {
+    if (peer_)
+        peer_->SetFocus();
+}
+
+void TControl::CreatePeers() {
+    if (!peer_) {
+        peer_ = toolkit::CreatePeer(*this);
+        peer_->SetText(text_);
+    }
+    for (auto& child : children_)
+        child->CreatePeers();
+}
+
+TControl* TControl::FindControl(const std::string& name) {
+    if (name_ == name)
+        return this;
+    for (auto& child : children_)
+        if (TControl* found = child->FindControl(name))
+            return found;
+    return nullptr;
+}
+
+void TClickable::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
+    const std::size_t start = std::min(stream.Position(), stream.Size());
+    std::string text = vantrel::core::PaneTextFromBytes(
+        std::string_view(stream.Data() + start, stream.Size() - start));
+    stream.SetPosition(stream.Size());
+    const std::size_t capacity =
+        memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
+    if (text.size() > capacity)
+        throw vantrel::EInvalidOperation(vantrel::texts::kPaneTooLarge);
+    if (text != memo_.Text())
+        memo_.SetText(text);
+}
+
+void TMemoLines::Add(const std::string& line) {
+    std::string text = vantrel::core::AppendPaneLine(memo_.Text(), line);
+    const std::size_t capacity =
+        memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
+    if (text.size() > capacity)
+        throw vantrel::EInvalidOperation(vantrel::texts::kPaneTooLarge);
+    memo_.SetText(text);
+}
+
+bool TOpenDialog::Execute(const TForm* owner) { return toolkit::ExecuteOpenDialog(owner, *this); }
+
+void TForm::Close() {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application->MainForm == this)
+        Application->Terminate();
+}
+
+int MessageDlg(const std::string& message, TMsgDlgType type, unsigned buttons, int /*helpContext*/) {
+    return toolkit::ShowMessageDialog(message, type, buttons);
+}
+
+namespace {
+TApplication theApplication;
+}
+
+TApplication* const Application = &theApplication;
+
+void TApplication::Initialize() { toolkit::InitializeApplication(); }
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+    TForm& made = *form;
+    forms_.push_back(std::move(form));
+    if (MainForm == nullptr)
+        MainForm = &made;
+    made.CreatePeers();
+    if (made.OnCreate)
+        Dispatch([&made] { made.OnCreate(&made); });
+}
+
+void TApplication::Run() {
+    if (MainForm != nullptr && !terminated_)
+        toolkit::RunMessageLoop(*MainForm);
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    toolkit::QuitMessageLoop();
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return toolkit::ShowMessageBox(MainForm, text, caption, flags);
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowException(error);
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    toolkit::ShowMessageBox(MainForm, vantrel::core::ErrorBoxText(error.what()), Title,
+                            MB_ICONERROR | MB_OK);
+}
+
+namespace {
+const char* ExceptionClassName(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const vantrel::Exception*>(&error))
+        return own->ClassName();
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return "EOutOfMemory";
+    return "Exception";
+}
+} // namespace
+
+void TApplication::ShowLastChanceError(const std::exception& error) {
+    const std::string text = std::string("Exception ") + ExceptionClassName(error) + " in module " +
+                             (Title.empty() ? std::string("program") : Title) + ".\n" +
+                             vantrel::core::ErrorBoxText(error.what());
+    toolkit::ShowMessageBox(nullptr, text, vantrel::texts::kApplicationErrorCaption,
+                            MB_ICONERROR | MB_OK);
+}
+
+void TApplication::DestroyForms() {
+    MainForm = nullptr;
+    forms_.clear();
+    terminated_ = false;
+}

@@ -1,0 +1,236 @@
+// The window classes the program is written against: an application object, a form, and the
+// controls on it. Each control keeps its designed properties here; the toolkit in use gives
+// it a peer (the real widget, or an in-memory stand-in) once the design is complete.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/byte_stream.hpp"
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+enum class TAlign { alNone, alTop, alBottom, alClient };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TControlKind { Form, Panel, Label, Edit, ComboBox, Button, Image, Memo };
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+class TControl;
+class TForm;
+
+namespace vantrel::platform {
+
+// The toolkit's half of a control. Texts are UTF-8; line breaks inside them are "\n".
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+    virtual std::string Text() const = 0;
+    virtual void SetText(const std::string& text) = 0;
+    // The designed properties of the control changed; bring the widget in line.
+    virtual void Update() {}
+    virtual void SetFocus() {}
+};
+
+} // namespace vantrel::platform
+
+class TControl : public TObject {
+public:
+    TControl(TControl* parent, std::string name, TControlKind kind);
+    ~TControl() override;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const std::string& Name() const { return name_; }
+    TControlKind Kind() const { return kind_; }
+    TControl* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<TControl>>& Children() const { return children_; }
+
+    // The caption of a form, panel, label or button; the content of an edit box, drop-down
+    // box or pane.
+    std::string Text() const;
+    void SetText(const std::string& text);
+
+    // Designed properties. Positions are in the parent's client area, in pixels at 96 DPI.
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    TAlign Align = TAlign::alNone;
+    int TabOrder = -1; // -1: the control takes no focus
+    bool Visible = true;
+
+    void SetBounds(int left, int top, int width, int height);
+    void SetFocus();
+
+    // Creates the toolkit's peers of this control and its children, parents first.
+    void CreatePeers();
+    vantrel::platform::ControlPeer* Peer() const { return peer_.get(); }
+
+    // Finds a control by name in this subtree.
+    TControl* FindControl(const std::string& name);
+
+    template <class T, class... Args> T* Add(Args&&... args) {
+        auto child = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T* raw = child.get();
+        children_.push_back(std::move(child));
+        return raw;
+    }
+
+private:
+    TControl* parent_;
+    std::string name_;
+    TControlKind kind_;
+    std::string text_; // held here until the peer exists
+    std::vector<std::unique_ptr<TControl>> children_;
+    std::unique_ptr<vantrel::platform::ControlPeer> peer_;
+};
+
+class TPanel : public TControl {
+public:
+    TPanel(TControl* parent, std::string name) : TControl(parent, std::move(name), TControlKind::Panel) {}
+};
+
+class TLabel : public TControl {
+public:
+    TLabel(TControl* parent, std::string name) : TControl(parent, std::move(name), TControlKind::Label) {}
+};
+
+class TEdit : public TControl {
+public:
+    TEdit(TControl* parent, std::string name) : TControl(parent, std::move(name), TControlKind::Edit) {}
+};
+
+class TComboBox : public TControl {
+public:
+    TComboBox(TControl* parent, std::string name)
+        : TControl(parent, std::move(name), TControlKind::ComboBox) {}
+    std::vector<std::string> Items;
+};
+
+// A control that reacts to a click: a push button or a picture.
+class TClickable : public TControl {
+public:
+    using TControl::TControl;
+    TNotifyEvent OnClick;
+    // Runs OnClick exactly as a click of the user does; exceptions pass to the caller.
+    void Click();
+};
+
+class TButton : public TClickable {
+public:
+    TButton(TControl* parent, std::string name) : TClickable(parent, std::move(name), TControlKind::Button) {}
+};
+
+class TImage : public TClickable {
+public:
+    TImage(TControl* parent, std::string name) : TClickable(parent, std::move(name), TControlKind::Image) {}
+    std::string Picture; // name of the program's own picture resource
+};
+
+class TMemo;
+
+// The line list of a pane.
+class TMemoLines {
+public:
+    explicit TMemoLines(TMemo& memo) : memo_(memo) {}
+    // Replaces the pane's text with the stream's bytes from its position to its end (which
+    // becomes the new position). Raises EInvalidOperation, leaving the pane as it was, when
+    // the text is larger than the pane takes.
+    void LoadFromStream(vantrel::core::ByteStream& stream);
+    // Appends one line as the pane's new last line.
+    void Add(const std::string& line);
+
+private:
+    TMemo& memo_;
+};
+
+class TMemo : public TControl {
+public:
+    TMemo(TControl* parent, std::string name) : TControl(parent, std::move(name), TControlKind::Memo) {}
+    TMemoLines Lines{*this};
+    bool WordWrap = true;
+    bool VerticalScrollBar = true;
+    std::size_t Capacity = 0; // bytes; 0: the toolkit's default
+};
+
+class TOpenDialog : public TObject {
+public:
+    std::string Filter;   // "Description|*.a;*.b"
+    int FilterIndex = 1;
+    std::string FileName; // the last confirmed choice; the next showing starts with it
+    // Shows the dialog modally; true when the user confirmed a file (then in FileName).
+    bool Execute(const TForm* owner);
+};
+
+class TForm : public TControl {
+public:
+    explicit TForm(std::string name) : TControl(nullptr, std::move(name), TControlKind::Form) {}
+
+    TNotifyEvent OnCreate;
+    TCloseEvent OnClose;
+
+    int ClientWidth = 0, ClientHeight = 0;
+
+    // The close path: asks OnClose with the action caHide; unless it answers caNone, a main
+    // form terminates the application and any other form is hidden.
+    void Close();
+};
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+enum TMsgDlgBtn { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
+inline constexpr int mrYes = 6;
+inline constexpr int mrNo = 7;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_ICONERROR = 0x10;
+
+// Shows a modal message dialog; returns the modal result of the button that closed it.
+int MessageDlg(const std::string& message, TMsgDlgType type, unsigned buttons, int helpContext);
+
+class TApplication {
+public:
+    std::string Title;
+    TForm* MainForm = nullptr;
+
+    void Initialize();
+    // Builds a form from its design, gives it its peers and runs its OnCreate (whose exception
+    // goes to HandleException); the first form made becomes the main form.
+    template <class T> void CreateForm(T*& reference) {
+        auto form = std::make_unique<T>();
+        reference = form.get();
+        AdoptForm(std::move(form));
+    }
+    // Shows the main form and runs the message loop until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // A modal message box; returns the toolkit's answer.
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+    // Runs a handler of a window event: an exception that leaves it is shown by
+    // ShowException and the program goes on.
+    void Dispatch(const std::function<void()>& handler);
+    // The box for an exception in a window event: its message with a full stop, captioned
+    // with the title, the error icon and OK.
+    void ShowException(const std::exception& error);
+    // The box for an exception that nothing caught before the message loop runs.
+    void ShowLastChanceError(const std::exception& error);
+
+    // Destroys every form; the application is as new afterwards.
+    void DestroyForms();
+
+private:
+    void AdoptForm(std::unique_ptr<TForm> form);
+    std::vector<std::unique_ptr<TForm>> forms_;
+    bool terminated_ = false;
+};
+
+extern TApplication* const Application;

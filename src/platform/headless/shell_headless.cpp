@@ -1,0 +1,11 @@
+// Opening a page without a desktop: the address is recorded for the tests.
+#include "platform/headless/headless.hpp"
+#include "platform/shell.hpp"
+
+namespace vantrel::platform {
+
+void OpenDocument(const TForm*, const std::string& address) {
+    headless::GetState().openedDocuments.push_back(address);
+}
+
+} // namespace vantrel::platform

@@ -1,0 +1,78 @@
+// The in-memory toolkit: controls hold their text, boxes and dialogs are recorded and
+// answered from a script. It lets every handler run without a display.
+#include "platform/headless/headless.hpp"
+#include "platform/toolkit.hpp"
+
+namespace vantrel::headless {
+
+State& GetState() {
+    static State state;
+    return state;
+}
+
+void Reset() { GetState() = State{}; }
+
+} // namespace vantrel::headless
+
+namespace vantrel::platform::toolkit {
+namespace {
+
+class HeadlessPeer final : public ControlPeer {
+public:
+    std::string Text() const override { return text_; }
+    void SetText(const std::string& text) override { text_ = text; }
+
+private:
+    std::string text_;
+};
+
+} // namespace
+
+void InitializeApplication() {}
+
+std::unique_ptr<ControlPeer> CreatePeer(TControl&) { return std::make_unique<HeadlessPeer>(); }
+
+void RunMessageLoop(TForm& mainForm) {
+    auto& state = headless::GetState();
+    state.mainFormShown = true;
+    ++state.runCount;
+    if (state.messageLoop && !state.quitRequested)
+        state.messageLoop(mainForm);
+}
+
+void QuitMessageLoop() { headless::GetState().quitRequested = true; }
+
+int ShowMessageBox(const TForm*, const std::string& text, const std::string& caption,
+                   unsigned flags) {
+    auto& state = headless::GetState();
+    state.shown.push_back({headless::Shown::MessageBox, text, caption, flags, -1, {},
+                           state.mainFormShown});
+    return mrOk;
+}
+
+int ShowMessageDialog(const std::string& message, TMsgDlgType type, unsigned buttons) {
+    auto& state = headless::GetState();
+    state.shown.push_back({headless::Shown::MessageDialog, message, {}, buttons,
+                           static_cast<int>(type), {}, state.mainFormShown});
+    if (state.dialogAnswers.empty())
+        return mrNo;
+    const int answer = state.dialogAnswers.front();
+    state.dialogAnswers.pop_front();
+    return answer;
+}
+
+bool ExecuteOpenDialog(const TForm*, TOpenDialog& dialog) {
+    auto& state = headless::GetState();
+    state.shown.push_back({headless::Shown::OpenDialog, dialog.Filter, {}, 0, -1, dialog.FileName,
+                           state.mainFormShown});
+    if (state.openDialogAnswers.empty())
+        return false;
+    auto answer = state.openDialogAnswers.front();
+    state.openDialogAnswers.pop_front();
+    if (!answer)
+        return false;
+    dialog.FileName = *answer;
+    return true;
+}
+
+} // namespace vantrel::platform::toolkit

@@ -1,0 +1,310 @@
+// The child-process runner on Linux.
+//
+// The child is started with posix_spawnp, its three standard descriptors being pipes. One
+// poll() loop then waits on all of them at once, together with a watch on the child's end:
+// it feeds the input whenever the input pipe has room and takes whatever the output and
+// error pipes hold. Doing both in the same loop means that a child that writes a lot before
+// it reads its input can never hold the runner up, nor be held up by it.
+//
+// The run ends with the child, not with the end of data in its pipes: a grandchild that
+// keeps the pipes open does not keep the run going. Once the child has ended, the pipes are
+// emptied of what they hold at that moment, which includes every byte the child wrote.
+//
+// Exit code: the child's exit status; for a child ended by a signal, 128 + the signal's
+// number, as a shell reports it.
+//
+// Ways out other than the normal one:
+//  - no child could be started: launched is false, the streams are untouched;
+//  - a stream raises: the exception passes on once the pipes are closed and the child has
+//    been reaped (with our pipe ends closed it reads the end of its input, its writes fail,
+//    and it goes on to its end without us);
+//  - waiting fails: what was collected is kept and waitFailed is set. If poll() failed, the
+//    pipes are closed and the child is reaped as above, giving its exit code; if the child
+//    had been reaped by someone else (SIGCHLD ignored), there is no exit code to be had.
+#include "platform/posix/process_posix.hpp"
+
+#include "platform/posix/child_process.hpp"
+#include "platform/posix/unique_fd.hpp"
+#include "platform/posix/write_no_sigpipe.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace vantrel::platform {
+
+namespace posix {
+
+namespace {
+
+struct Pipe {
+    UniqueFd read;
+    UniqueFd write;
+};
+
+// A program started with one of its standard descriptors closed gets pipe ends among 0, 1 and
+// 2. Kept above them, no dup2 in the child copies a descriptor onto itself or onto one that
+// is still to be copied.
+UniqueFd AboveStandardDescriptors(UniqueFd fd) {
+    if (!fd || fd.Get() > 2) {
+        return fd;
+    }
+    return UniqueFd(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 3));
+}
+
+std::optional<Pipe> MakePipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    Pipe pipe{AboveStandardDescriptors(UniqueFd(fds[0])),
+              AboveStandardDescriptors(UniqueFd(fds[1]))};
+    if (!pipe.read || !pipe.write) {
+        return std::nullopt;
+    }
+    // Room for a whole transfer lets the child get further ahead between two reads. The
+    // system rounds the size up to whole pages; where it refuses, the default size serves.
+    ::fcntl(pipe.write.Get(), F_SETPIPE_SZ, static_cast<int>(kTransferSize));
+    return pipe;
+}
+
+bool SetNonBlocking(const UniqueFd& fd) {
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    return flags >= 0 && ::fcntl(fd.Get(), F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+int ExitCodeOf(int status) {
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    if (WIFSIGNALED(status)) {
+        return 128 + WTERMSIG(status);
+    }
+    return -1;
+}
+
+ssize_t ReadRetrying(int fd, char* buffer, std::size_t count) {
+    ssize_t got;
+    do {
+        got = ::read(fd, buffer, count);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// Moves bytes between the three streams and this side's ends of the child's pipes, all of
+// them non-blocking, through the one transfer buffer of the run.
+class Transfer {
+public:
+    enum class Outcome { Ended, Lost, WaitFailed };
+
+    Transfer(char* buffer, UniqueFd input, UniqueFd output, UniqueFd error,
+             core::ByteStream& inputStream, core::ByteStream& outputStream,
+             core::ByteStream& errorStream)
+        : buffer_(buffer), input_(std::move(input)), inputStream_(inputStream),
+          output_(std::move(output), outputStream), error_(std::move(error), errorStream) {}
+
+    // Feeds and drains until the watch reports the child's end or waiting fails.
+    Outcome Run(ChildExitWatch& watch);
+
+    // Takes what the output and error pipes hold now, and no more: a grandchild could go on
+    // writing to them for ever.
+    void DrainAvailable() {
+        DrainAvailable(output_);
+        DrainAvailable(error_);
+    }
+
+    void CloseAll() {
+        input_.Reset();
+        output_.fd.Reset();
+        error_.fd.Reset();
+    }
+
+private:
+    struct Source {
+        Source(UniqueFd pipe, core::ByteStream& into) : fd(std::move(pipe)), stream(into) {}
+        UniqueFd fd;
+        core::ByteStream& stream;
+    };
+
+    bool Feed();
+    void ReadOnce(Source& source);
+    void DrainAvailable(Source& source);
+
+    char* buffer_;
+    UniqueFd input_;
+    core::ByteStream& inputStream_;
+    Source output_;
+    Source error_;
+};
+
+Transfer::Outcome Transfer::Run(ChildExitWatch& watch) {
+    if (watch.Fd() < 0) {
+        return Outcome::WaitFailed;
+    }
+    // The pipe is empty now: an input that it holds goes in whole, and its end is closed,
+    // before the first wait.
+    while (Feed()) {
+    }
+
+    enum { kWatch, kOutput, kError, kInput, kCount };
+    constexpr short kReadable = POLLIN | POLLHUP | POLLERR;
+    pollfd fds[kCount];
+    for (;;) {
+        // A closed pipe is -1 here, which poll() passes over.
+        fds[kWatch] = {watch.Fd(), POLLIN, 0};
+        fds[kOutput] = {output_.fd.Get(), POLLIN, 0};
+        fds[kError] = {error_.fd.Get(), POLLIN, 0};
+        fds[kInput] = {input_.Get(), POLLOUT, 0};
+        if (::poll(fds, kCount, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return Outcome::WaitFailed;
+        }
+        if ((fds[kOutput].revents & kReadable) != 0) {
+            ReadOnce(output_);
+        }
+        if ((fds[kError].revents & kReadable) != 0) {
+            ReadOnce(error_);
+        }
+        if ((fds[kInput].revents & (POLLOUT | POLLHUP | POLLERR)) != 0) {
+            Feed();
+        }
+        if ((fds[kWatch].revents & kReadable) != 0) {
+            switch (watch.Check()) {
+            case ChildExitWatch::State::Ended:
+                return Outcome::Ended;
+            case ChildExitWatch::State::Lost:
+                return Outcome::Lost;
+            case ChildExitWatch::State::Running:
+                break;
+            }
+        }
+    }
+}
+
+// Writes the next chunk of the input, as much of it as the pipe takes. Returns whether the
+// pipe took all of it and more may follow.
+bool Transfer::Feed() {
+    if (!input_) {
+        return false;
+    }
+    const std::size_t got = inputStream_.Read(buffer_, kTransferSize);
+    if (got == 0) {
+        input_.Reset(); // the child reads the end of its input
+        return false;
+    }
+    const ssize_t written = WriteWithoutSigpipe(input_.Get(), buffer_, got);
+    const int writeError = errno;
+    const std::size_t taken = written > 0 ? static_cast<std::size_t>(written) : 0;
+    // What the pipe did not take is read from the stream again once the pipe has room: the
+    // buffer serves the output pipes in between.
+    inputStream_.SetPosition(inputStream_.Position() - (got - taken));
+    if (written < 0 && writeError != EAGAIN) {
+        input_.Reset(); // the child has closed its input or ended: nobody reads the rest
+    } else if (got < kTransferSize && taken == got) {
+        input_.Reset(); // that was the last chunk
+    }
+    return input_ && taken == got;
+}
+
+void Transfer::ReadOnce(Source& source) {
+    const ssize_t got = ReadRetrying(source.fd.Get(), buffer_, kTransferSize);
+    if (got > 0) {
+        source.stream.WriteBuffer(buffer_, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EAGAIN) {
+        source.fd.Reset(); // every writer has gone, or the pipe broke: nothing more comes
+    }
+}
+
+void Transfer::DrainAvailable(Source& source) {
+    int available = 0;
+    if (!source.fd || ::ioctl(source.fd.Get(), FIONREAD, &available) != 0) {
+        return;
+    }
+    for (auto left = static_cast<std::size_t>(std::max(available, 0)); left > 0;) {
+        const ssize_t got = ReadRetrying(source.fd.Get(), buffer_, std::min(left, kTransferSize));
+        if (got <= 0) {
+            return;
+        }
+        source.stream.WriteBuffer(buffer_, static_cast<std::size_t>(got));
+        left -= static_cast<std::size_t>(got);
+    }
+}
+
+} // namespace
+
+ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& commandLine,
+                            core::ByteStream& input, core::ByteStream& output,
+                            core::ByteStream& error) {
+    ChildRun run;
+    // Declared before the pipes so that it is destroyed after them: if an exception leaves
+    // while the child still runs, its destructor waits for it only once our pipe ends are
+    // closed and can no longer hold it up.
+    ChildProcess child;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kTransferSize);
+
+    std::optional<Pipe> inputPipe = MakePipe();
+    std::optional<Pipe> outputPipe = MakePipe();
+    std::optional<Pipe> errorPipe = MakePipe();
+    if (!inputPipe || !outputPipe || !errorPipe || !SetNonBlocking(inputPipe->write) ||
+        !SetNonBlocking(outputPipe->read) || !SetNonBlocking(errorPipe->read)) {
+        return run;
+    }
+    child = ChildProcess::Spawn(commandLine.arguments, inputPipe->read.Get(),
+                                outputPipe->write.Get(), errorPipe->write.Get());
+    // The child's ends are its own from here. Without our copies, its end shows: a write to
+    // its input then fails instead of blocking.
+    inputPipe->read.Reset();
+    outputPipe->write.Reset();
+    errorPipe->write.Reset();
+    if (!child) {
+        return run;
+    }
+    run.launched = true;
+
+    Transfer transfer(buffer.get(), std::move(inputPipe->write), std::move(outputPipe->read),
+                      std::move(errorPipe->read), input, output, error);
+    ChildExitWatch watch(child.Pid(), watchKind);
+    const Transfer::Outcome outcome = transfer.Run(watch);
+    transfer.DrainAvailable();
+    switch (outcome) {
+    case Transfer::Outcome::Ended:
+        if (const std::optional<int> status = child.Wait()) {
+            run.exitCode = ExitCodeOf(*status);
+        } else {
+            run.waitFailed = true;
+        }
+        break;
+    case Transfer::Outcome::Lost:
+        child.Release();
+        run.waitFailed = true;
+        break;
+    case Transfer::Outcome::WaitFailed:
+        run.waitFailed = true;
+        transfer.CloseAll();
+        if (const std::optional<int> status = child.Wait()) {
+            run.exitCode = ExitCodeOf(*status);
+        }
+        break;
+    }
+    return run;
+}
+
+} // namespace posix
+
+ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& input,
+                  core::ByteStream& output, core::ByteStream& error) {
+    return posix::RunChildWatchingBy(posix::ExitWatchKind::Pidfd, commandLine, input, output,
+                                     error);
+}
+
+} // namespace vantrel::platform

@@ -1,0 +1,17 @@
+// Writing to a pipe whose reader may be gone.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace vantrel::platform::posix {
+
+// write(2), retried when interrupted, except that a pipe without a reader fails with EPIPE
+// and nothing else: the SIGPIPE that the system raises for it is blocked for the call and
+// taken away again, so it neither ends the program nor stays pending. Any SIGPIPE that was
+// already pending before the call is left as it was. Returns what write(2) returns, with
+// errno as it set it.
+ssize_t WriteWithoutSigpipe(int fd, const void* data, std::size_t count);
+
+} // namespace vantrel::platform::posix

@@ -1,0 +1,65 @@
+#include "platform/qt/application_qt.hpp"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+namespace vantrel::platform::qt {
+namespace {
+
+QApplication* application = nullptr;
+
+bool NamesGothicFace(const QString& family) {
+    return family.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive) ||
+           family.contains(QStringLiteral("ゴシック")) ||
+           family.contains(QStringLiteral("Sans"), Qt::CaseInsensitive);
+}
+
+// A proportional Japanese Gothic face: the window's designed one where it is installed, else
+// the one that comes with Debian, else the first proportional Gothic face that writes
+// Japanese, else any face that does.
+QString InterfaceFontFamily() {
+    for (const QString& family : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")})
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    QString proportional;
+    for (const QString& family : japanese) {
+        if (QFontDatabase::isFixedPitch(family))
+            continue;
+        if (NamesGothicFace(family))
+            return family;
+        if (proportional.isEmpty())
+            proportional = family;
+    }
+    if (proportional.isEmpty() && !japanese.isEmpty())
+        return japanese.first();
+    return proportional;
+}
+
+} // namespace
+
+void EnsureApplication() {
+    if (application != nullptr)
+        return;
+    // The program's arguments are its own: none of them reaches Qt.
+    static int argc = 1;
+    static char name[] = "vantrel";
+    static char* argv[] = {name, nullptr};
+    application = new QApplication(argc, argv);
+    // The program ends when its main form says so, not when its last window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont font = QApplication::font();
+    const QString family = InterfaceFontFamily();
+    if (!family.isEmpty())
+        font.setFamilies({family});
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+void ReleaseApplication() {
+    delete application;
+    application = nullptr;
+}
+
+} // namespace vantrel::platform::qt

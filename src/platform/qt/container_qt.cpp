@@ -1,0 +1,49 @@
+#include "platform/qt/container_qt.hpp"
+
+#include <QCloseEvent>
+#include <cstddef>
+#include <vector>
+
+#include "platform/qt/align_layout.hpp"
+#include "platform/qt/widget_peer_qt.hpp"
+
+namespace vantrel::platform::qt {
+
+ContainerFrame::ContainerFrame(TControl& control, QWidget* parent)
+    : QFrame(parent), control_(control) {}
+
+void ContainerFrame::LayoutChildren() {
+    std::vector<QWidget*> widgets;
+    std::vector<AlignedChild> aligned;
+    for (const auto& child : control_.Children()) {
+        QWidget* widget = WidgetOf(child.get());
+        if (widget == nullptr || child->Align == TAlign::alNone || !child->Visible)
+            continue;
+        widgets.push_back(widget);
+        aligned.push_back({child->Align, {child->Left, child->Top, child->Width, child->Height}});
+    }
+    const QRect area = contentsRect();
+    const std::vector<Rect> placed =
+        AlignChildren({area.x(), area.y(), area.width(), area.height()}, aligned);
+    for (std::size_t i = 0; i < widgets.size(); ++i)
+        widgets[i]->setGeometry(placed[i].left, placed[i].top, placed[i].width, placed[i].height);
+}
+
+void ContainerFrame::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    LayoutChildren();
+}
+
+FormWindow::FormWindow(TForm& form) : ContainerFrame(form, nullptr), form_(form) {}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    // The window stays until the close path has ended the program (or hidden the form).
+    event->ignore();
+    if (closing_)
+        return;
+    closing_ = true;
+    Application->Dispatch([this] { form_.Close(); });
+    closing_ = false;
+}
+
+} // namespace vantrel::platform::qt

@@ -1,0 +1,258 @@
+#include "platform/qt/control_peers_qt.hpp"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <climits>
+
+#include "platform/qt/clickable_label_qt.hpp"
+#include "platform/qt/container_qt.hpp"
+#include "platform/qt/widget_peer_qt.hpp"
+
+namespace vantrel::platform::qt {
+namespace {
+
+QString ToQt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string FromQt(const QString& text) {
+    return text.toStdString();
+}
+
+// Peers of one widget class.
+template <class W> class PeerOf : public WidgetPeer {
+public:
+    PeerOf(TControl& control, W* widget) : WidgetPeer(control, widget) {}
+
+protected:
+    W* Get() const { return static_cast<W*>(Widget()); }
+};
+
+class FormPeer : public PeerOf<FormWindow> {
+public:
+    explicit FormPeer(TForm& form) : PeerOf(form, new FormWindow(form)) {
+        const bool hasClientSize = form.ClientWidth > 0 && form.ClientHeight > 0;
+        Get()->resize(hasClientSize ? QSize(form.ClientWidth, form.ClientHeight)
+                                    : QSize(form.Width, form.Height));
+    }
+    std::string Text() const override { return Get() ? FromQt(Get()->windowTitle()) : ""; }
+    void SetText(const std::string& text) override {
+        if (Get())
+            Get()->setWindowTitle(ToQt(text));
+    }
+
+protected:
+    // The message loop shows the window; a form that is no longer visible goes away.
+    void ApplyProperties() override {
+        if (!Control().Visible)
+            Get()->hide();
+    }
+};
+
+// A panel's caption is never seen: its children cover it.
+class PanelPeer : public PeerOf<ContainerFrame> {
+public:
+    PanelPeer(TControl& control, QWidget* parent)
+        : PeerOf(control, new ContainerFrame(control, parent)) {
+        Get()->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        Get()->setLineWidth(1);
+    }
+    std::string Text() const override { return caption_; }
+    void SetText(const std::string& text) override { caption_ = text; }
+
+private:
+    std::string caption_;
+};
+
+// Labels size themselves to their caption from their designed top-left corner.
+class LabelPeer : public PeerOf<QLabel> {
+public:
+    LabelPeer(TControl& control, QWidget* parent) : PeerOf(control, new QLabel(parent)) {
+        Get()->setTextFormat(Qt::PlainText);
+    }
+    std::string Text() const override { return Get() ? FromQt(Get()->text()) : ""; }
+    void SetText(const std::string& text) override {
+        if (!Get())
+            return;
+        Get()->setText(ToQt(text));
+        Get()->resize(PlacedSize());
+    }
+
+protected:
+    QSize PlacedSize() const override { return Get()->sizeHint(); }
+};
+
+class EditPeer : public PeerOf<QLineEdit> {
+public:
+    EditPeer(TControl& control, QWidget* parent) : PeerOf(control, new QLineEdit(parent)) {
+        Get()->setMaxLength(INT_MAX);
+    }
+    std::string Text() const override { return Get() ? FromQt(Get()->text()) : ""; }
+    void SetText(const std::string& text) override {
+        if (Get())
+            Get()->setText(ToQt(text));
+    }
+    // Focus given by the program selects the whole text, as focus by the keyboard does.
+    void SetFocus() override {
+        WidgetPeer::SetFocus();
+        if (Get())
+            Get()->selectAll();
+    }
+};
+
+// An editable drop-down box: any text may be typed, and typing neither completes it from the
+// list nor adds it to the list.
+class ComboBoxPeer : public PeerOf<QComboBox> {
+public:
+    ComboBoxPeer(TComboBox& control, QWidget* parent)
+        : PeerOf(control, new QComboBox(parent)), items_(control.Items) {
+        Get()->setEditable(true);
+        Get()->setInsertPolicy(QComboBox::NoInsert);
+        Get()->setCompleter(nullptr);
+        Get()->lineEdit()->setMaxLength(INT_MAX);
+    }
+    std::string Text() const override { return Get() ? FromQt(Get()->currentText()) : ""; }
+    void SetText(const std::string& text) override {
+        if (Get())
+            Get()->setEditText(ToQt(text));
+    }
+    void SetFocus() override {
+        WidgetPeer::SetFocus();
+        if (Get())
+            Get()->lineEdit()->selectAll();
+    }
+
+protected:
+    void ApplyProperties() override {
+        const QSignalBlocker blocker(Get());
+        const QString text = Get()->currentText();
+        Get()->clear();
+        for (const std::string& item : items_)
+            Get()->addItem(ToQt(item));
+        Get()->setEditText(text);
+    }
+
+private:
+    const std::vector<std::string>& items_;
+};
+
+class ButtonPeer : public PeerOf<QPushButton> {
+public:
+    ButtonPeer(TClickable& control, QWidget* parent) : PeerOf(control, new QPushButton(parent)) {
+        // Enter presses the button that has the focus.
+        Get()->setAutoDefault(true);
+        QObject::connect(Get(), &QPushButton::clicked,
+                         [&control] { Application->Dispatch([&control] { control.Click(); }); });
+    }
+    std::string Text() const override { return Get() ? FromQt(Get()->text()) : ""; }
+    void SetText(const std::string& text) override {
+        if (Get())
+            Get()->setText(ToQt(text));
+    }
+};
+
+// The picture named by the control, from the program's resources, at its natural size from
+// the control's top-left corner and cut off at the control's edges.
+class ImagePeer : public PeerOf<ClickableLabel> {
+public:
+    ImagePeer(TImage& control, QWidget* parent)
+        : PeerOf(control, new ClickableLabel(parent)), picture_(control.Picture) {
+        Get()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        Get()->SetOnClick([&control] { Application->Dispatch([&control] { control.Click(); }); });
+    }
+    std::string Text() const override { return text_; }
+    void SetText(const std::string& text) override { text_ = text; }
+
+protected:
+    void ApplyProperties() override { Get()->setPixmap(LoadPicture(picture_)); }
+
+private:
+    // The resource ":/<name>", as it stands or as a bitmap or PNG file; nothing when there is
+    // none.
+    static QPixmap LoadPicture(const std::string& name) {
+        if (name.empty())
+            return {};
+        for (const char* suffix : {"", ".bmp", ".png"}) {
+            const QPixmap picture(":/" + ToQt(name) + suffix);
+            if (!picture.isNull())
+                return picture;
+        }
+        return {};
+    }
+
+    const std::string& picture_;
+    std::string text_;
+};
+
+// A pane: Tab moves on to the next control, Enter starts a new line.
+class MemoPeer : public PeerOf<QPlainTextEdit> {
+public:
+    MemoPeer(TMemo& control, QWidget* parent)
+        : PeerOf(control, new QPlainTextEdit(parent)), memo_(control) {
+        Get()->setTabChangesFocus(true);
+        Get()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    std::string Text() const override {
+        if (!Get())
+            return {};
+        // The raw text keeps every character as it was set, with the block and line
+        // separators of the document in place of the line breaks.
+        QString text = Get()->document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        return FromQt(text);
+    }
+    void SetText(const std::string& text) override {
+        if (Get() && Text() != text)
+            Get()->setPlainText(ToQt(text));
+    }
+
+protected:
+    void ApplyProperties() override {
+        Get()->setLineWrapMode(memo_.WordWrap ? QPlainTextEdit::WidgetWidth
+                                              : QPlainTextEdit::NoWrap);
+        Get()->setVerticalScrollBarPolicy(memo_.VerticalScrollBar ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAlwaysOff);
+    }
+
+private:
+    const TMemo& memo_;
+};
+
+std::unique_ptr<WidgetPeer> MakePeerOfKind(TControl& control, QWidget* parent) {
+    switch (control.Kind()) {
+    case TControlKind::Form:
+        return std::make_unique<FormPeer>(static_cast<TForm&>(control));
+    case TControlKind::Panel:
+        return std::make_unique<PanelPeer>(control, parent);
+    case TControlKind::Label:
+        return std::make_unique<LabelPeer>(control, parent);
+    case TControlKind::Edit:
+        return std::make_unique<EditPeer>(control, parent);
+    case TControlKind::ComboBox:
+        return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control), parent);
+    case TControlKind::Button:
+        return std::make_unique<ButtonPeer>(static_cast<TClickable&>(control), parent);
+    case TControlKind::Image:
+        return std::make_unique<ImagePeer>(static_cast<TImage&>(control), parent);
+    case TControlKind::Memo:
+        return std::make_unique<MemoPeer>(static_cast<TMemo&>(control), parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<ControlPeer> MakeWidgetPeer(TControl& control) {
+    std::unique_ptr<WidgetPeer> peer = MakePeerOfKind(control, WidgetOf(control.Parent()));
+    QWidget* widget = peer->Widget();
+    if (control.Kind() != TControlKind::Form && control.TabOrder < 0)
+        widget->setFocusPolicy(Qt::NoFocus);
+    peer->SetText(control.Text());
+    peer->Update();
+    return peer;
+}
+
+} // namespace vantrel::platform::qt

@@ -1,0 +1,17 @@
+// Memory for byte streams that may grow large, such as those that collect a child's output.
+#pragma once
+
+#include "core/byte_stream.hpp"
+
+namespace vantrel::platform {
+
+// The allocator for streams that may grow to many megabytes: it lets such a stream grow
+// without copying what it holds where the system allows it, and gives it the cheapest memory
+// the system has for large blocks. It may keep a few released blocks for the next streams.
+// It lives as long as the program and serves any thread.
+const core::BlockAllocator& StreamMemory();
+
+// Gives the blocks that StreamMemory keeps for later streams back to the system.
+void TrimStreamMemory();
+
+} // namespace vantrel::platform

@@ -1,0 +1,23 @@
+// What a toolkit (Qt, Win32, or the in-memory one for tests) supplies to the window classes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/forms.hpp"
+
+namespace vantrel::platform::toolkit {
+
+void InitializeApplication();
+// Gives `control` its peer; the parent's peer exists already.
+std::unique_ptr<ControlPeer> CreatePeer(TControl& control);
+// Shows the main form and dispatches events until QuitMessageLoop.
+void RunMessageLoop(TForm& mainForm);
+void QuitMessageLoop();
+
+int ShowMessageBox(const TForm* owner, const std::string& text, const std::string& caption,
+                   unsigned flags);
+int ShowMessageDialog(const std::string& message, TMsgDlgType type, unsigned buttons);
+bool ExecuteOpenDialog(const TForm* owner, TOpenDialog& dialog);
+
+} // namespace vantrel::platform::toolkit

@@ -1,0 +1,50 @@
+#include "core/pane_text.hpp"
+
+#include "core/texts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantrel::core {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(PaneTextFromBytes, TurnsEveryLineEndingIntoOneBreak) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"no break", "no break"},
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb\r", "a\nb\n"},
+        {"a\nb\n", "a\nb\n"},
+        {"a\r\r\nb", "a\n\nb"}, // lone CR, then CR LF
+        {"a\n\rb", "a\n\nb"},   // LF CR is two breaks, not one
+        {"a\r\n\r\n", "a\n\n"},
+        {"\r\n", "\n"},
+        {"mixed\r\nends\rhere\n", "mixed\nends\nhere\n"},
+        {"\t\x0b\x0c\x1b\x7f\xE6\x97\xA5\x8D\x8A", "\t\x0b\x0c\x1b\x7f\xE6\x97\xA5\x8D\x8A"},
+        {"before\0after\r\n"s, "before"},
+        {"line\r\0\n"s, "line\n"}, // the zero byte separates CR from LF
+        {"\0text"s, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(PaneTextFromBytes(c.bytes), c.text);
+    }
+}
+
+TEST(AppendPaneLine, TheLineBecomesTheLastLine) {
+    const std::string notice = texts::kCaptureFailedNotice;
+    EXPECT_EQ(AppendPaneLine("", notice), notice + "\n");
+    EXPECT_EQ(AppendPaneLine("syntax OK\n", notice), "syntax OK\n" + notice + "\n");
+    EXPECT_EQ(AppendPaneLine("partial", notice), "partial\n" + notice);
+    EXPECT_EQ(AppendPaneLine("a\n\n", "b"), "a\n\nb\n");
+}
+
+} // namespace
+} // namespace vantrel::core

@@ -1,0 +1,111 @@
+// The check against the installed perl: the result pane holds exactly what `perl -wc`
+// writes to its standard error, whatever the script's path looks like.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "Unit1.hpp"
+#include "core/texts.hpp"
+#include "platform/headless/headless.hpp"
+
+namespace fs = std::filesystem;
+
+namespace vantrel::testing {
+namespace {
+
+// Standard error of `perl <option> <path>` run by the test itself through the shell.
+std::string PerlStandardError(const std::string& option, const fs::path& path,
+                              const fs::path& scratch) {
+    const fs::path errFile = scratch / "perl-stderr.txt";
+    std::string quoted = "'";
+    for (char c : path.string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    const std::string command =
+        "perl " + option + " " + quoted + " >/dev/null 2>'" + errFile.string() + "'";
+    (void)std::system(command.c_str());
+    std::ifstream in(errFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(errFile);
+    return text.str();
+}
+
+class RealPerlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::Reset();
+        Application->DestroyForms();
+        Application->Title = texts::kApplicationTitle;
+        Application->CreateForm(Form1);
+        // One folder per test: the tests may run in parallel processes.
+        dir = fs::temp_directory_path() /
+              (std::string("vantrel e2e ") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + " " +
+               std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        Application->DestroyForms();
+        Form1 = nullptr;
+        fs::remove_all(dir);
+    }
+    std::string Check(const fs::path& script, const std::string& option = "-wc") {
+        Form1->ComboBox1->SetText(option);
+        Form1->Edit2->SetText(script.string());
+        Application->Dispatch([] { Form1->Button1->Click(); });
+        return Form1->Memo3->Text();
+    }
+    fs::path dir;
+};
+
+TEST_F(RealPerlTest, ResultPaneHoldsTheInterpretersStandardErrorForEachExample) {
+    for (const char* name : {"clean.pl", "warnings.pl", "syntax_error.pl"}) {
+        const fs::path script = fs::path(VANTREL_EXAMPLES_DIR) / name;
+        for (const char* option : {"-wc", "-c"}) {
+            const std::string expected = PerlStandardError(option, script, dir);
+            ASSERT_FALSE(expected.empty()) << name;
+            EXPECT_EQ(Check(script, option), expected) << name << " " << option;
+        }
+    }
+    EXPECT_TRUE(headless::GetState().shown.empty());
+}
+
+TEST_F(RealPerlTest, PathsWithBlanksQuotesAndJapaneseReachTheInterpreterWhole) {
+    for (const char* name : {"with blank.pl", "日本語 スクリプト.pl", "quote\"d.pl", "-wc.pl"}) {
+        const fs::path script = dir / name;
+        std::ofstream(script) << "print 1\n";
+        const std::string result = Check(script);
+        EXPECT_EQ(result, script.string() + " syntax OK\n") << name;
+    }
+}
+
+TEST_F(RealPerlTest, MissingScriptShowsTheInterpretersComplaint) {
+    const fs::path script = dir / "no such file.pl";
+    const std::string result = Check(script);
+    EXPECT_EQ(result, PerlStandardError("-wc", script, dir));
+    EXPECT_NE(result.find("no such file.pl"), std::string::npos);
+}
+
+TEST_F(RealPerlTest, NoInterpreterOnThePathOffersTheDownload) {
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", dir.c_str(), 1);
+    Form1->Memo3->SetText("unchanged");
+    Check(fs::path(VANTREL_EXAMPLES_DIR) / "clean.pl");
+    setenv("PATH", saved.c_str(), 1);
+    const auto& shown = headless::GetState().shown;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, texts::kLaunchFailedMessage);
+    EXPECT_EQ(shown[1].text, texts::kDownloadQuestion);
+    EXPECT_EQ(Form1->Memo3->Text(), "unchanged");
+}
+
+} // namespace
+} // namespace vantrel::testing

@@ -1,0 +1,483 @@
+// The main window on the Qt toolkit, run on Qt's offscreen platform: layout, focus order,
+// texts, clicks, the close path, the message loop and the boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "Unit1.hpp"
+#include "core/exceptions.hpp"
+#include "core/texts.hpp"
+#include "platform/qt/widget_peer_qt.hpp"
+#include "platform/toolkit.hpp"
+
+namespace vantrel::testing {
+namespace {
+
+using platform::qt::WidgetOf;
+
+// Before the application object exists: no display is needed, and whatever the window's
+// handlers write into the home folder lands in a folder of the test's own.
+const bool kEnvironmentReady = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static QTemporaryDir home;
+    const QByteArray path = home.path().toUtf8();
+    setenv("HOME", path.constData(), 1);
+    setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
+    setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
+    return true;
+}();
+
+// Answers the next modal box as soon as it is up, from inside the box's own event loop.
+class BoxAnswer {
+public:
+    explicit BoxAnswer(std::function<void(QWidget*)> answer) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer = std::move(answer)] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                timer_.stop();
+                answer(box);
+            }
+        });
+        timer_.start(5);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// A key as the keyboard delivers it, with the text it types.
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QString text;
+    if (key == Qt::Key_Tab)
+        text = QStringLiteral("\t");
+    else if (key == Qt::Key_Return)
+        text = QStringLiteral("\r");
+    else if (key == Qt::Key_Escape)
+        text = QStringLiteral("\x1b");
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void Settle() {
+    QApplication::processEvents();
+}
+
+class QtWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(kEnvironmentReady);
+        Application->DestroyForms();
+        Application->Initialize();
+        Application->Title = texts::kApplicationTitle;
+        Application->CreateForm(Form1);
+        form = Form1;
+    }
+    void TearDown() override {
+        Application->DestroyForms();
+        Form1 = nullptr;
+    }
+
+    QWidget* Window() const { return WidgetOf(form); }
+    void ShowWindow() {
+        Window()->show();
+        Window()->activateWindow();
+        Settle();
+    }
+    // The control whose widget (or a part of it, such as a drop-down box's edit field) has the
+    // keyboard focus.
+    TControl* FocusedControl() const {
+        QWidget* focused = QApplication::focusWidget();
+        for (TControl* control :
+             {static_cast<TControl*>(form->Edit2), static_cast<TControl*>(form->ComboBox1),
+              static_cast<TControl*>(form->Button4), static_cast<TControl*>(form->Button1),
+              static_cast<TControl*>(form->Button3), static_cast<TControl*>(form->Memo3),
+              static_cast<TControl*>(form->Memo2)}) {
+            QWidget* widget = WidgetOf(control);
+            if (focused != nullptr && (focused == widget || widget->isAncestorOf(focused)))
+                return control;
+        }
+        return nullptr;
+    }
+
+    TForm1* form = nullptr;
+};
+
+TEST_F(QtWindowTest, DesignedLayoutAndResizingMoveOnlyThePane) {
+    ShowWindow();
+    EXPECT_EQ(Window()->windowTitle(), "Vantrel");
+    EXPECT_EQ(Window()->size(), QSize(566, 603));
+    struct Placed {
+        TControl* control;
+        QRect designed;
+        QRect resized; // at a client area of 700 x 400
+    };
+    const Placed placed[] = {
+        {form->Panel1, {0, 0, 566, 603}, {0, 0, 700, 400}},
+        {form->Panel2, {1, 1, 564, 104}, {1, 1, 698, 104}},
+        {form->Panel3, {1, 554, 564, 48}, {1, 351, 698, 48}},
+        {form->Memo3, {1, 105, 564, 449}, {1, 105, 698, 246}},
+        {form->Edit2, {134, 8, 403, 20}, {134, 8, 403, 20}},
+        {form->ComboBox1, {136, 40, 145, 20}, {136, 40, 145, 20}},
+        {form->Button4, {296, 40, 81, 25}, {296, 40, 81, 25}},
+        {form->Button1, {384, 39, 75, 25}, {384, 39, 75, 25}},
+        {form->Button3, {464, 39, 73, 25}, {464, 39, 73, 25}},
+        {form->Image10, {468, 11, 88, 30}, {468, 11, 88, 30}},
+    };
+    for (const Placed& p : placed)
+        EXPECT_EQ(WidgetOf(p.control)->geometry(), p.designed) << p.control->Name();
+
+    Window()->resize(700, 400);
+    Settle();
+    for (const Placed& p : placed)
+        EXPECT_EQ(WidgetOf(p.control)->geometry(), p.resized) << p.control->Name();
+
+    // Lower than the two bands: the pane has no height left.
+    Window()->resize(300, 120);
+    Settle();
+    EXPECT_EQ(WidgetOf(form->Memo3)->height(), 0);
+    EXPECT_EQ(WidgetOf(form->Panel2)->height(), 104);
+    EXPECT_EQ(WidgetOf(form->Panel3)->height(), 48);
+
+    EXPECT_FALSE(WidgetOf(form->Memo2)->isVisible());
+    EXPECT_TRUE(WidgetOf(form->Memo3)->isVisible());
+}
+
+TEST_F(QtWindowTest, LabelsStartAtTheirDesignedCornerAndFitTheirCaption) {
+    ShowWindow();
+    for (TLabel* label : {form->Label1, form->Label2, form->Label3}) {
+        const auto* widget = static_cast<QLabel*>(WidgetOf(label));
+        EXPECT_EQ(widget->pos(), QPoint(label->Left, label->Top)) << label->Name();
+        EXPECT_GE(widget->width(), widget->fontMetrics().horizontalAdvance(widget->text()));
+        EXPECT_EQ(widget->text().toStdString(), label->Text());
+    }
+}
+
+TEST_F(QtWindowTest, TabVisitsTheSixControlsInDesignedOrderAndSkipsTheHiddenPane) {
+    ShowWindow();
+    form->Edit2->SetFocus();
+    Settle();
+    ASSERT_EQ(FocusedControl(), form->Edit2);
+
+    const std::vector<TControl*> forward = {form->ComboBox1, form->Button4, form->Button1,
+                                            form->Button3,   form->Memo3,   form->Edit2};
+    for (TControl* expected : forward) {
+        PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(FocusedControl(), expected) << "expected " << expected->Name();
+    }
+    PressKey(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedControl(), form->Memo3);
+    // Tab inside the pane moves on instead of typing a tab character.
+    EXPECT_EQ(form->Memo3->Text().find('\t'), std::string::npos);
+
+    for (TControl* decoration :
+         std::initializer_list<TControl*>{form->Panel1, form->Panel2, form->Label1, form->Image10})
+        EXPECT_EQ(WidgetOf(decoration)->focusPolicy(), Qt::NoFocus) << decoration->Name();
+}
+
+TEST_F(QtWindowTest, TextsReachTheWidgetsAndComeBackUnchanged) {
+    struct TextCase {
+        TControl* control;
+        std::string text;
+    };
+    const TextCase cases[] = {
+        {form->Edit2, "/srv/日本語 の/スクリプト.pl"},
+        {form->Edit2, ""},
+        {form->ComboBox1, "-w -Mstrict -c"},
+        {form->ComboBox1, ""},
+        {form->Memo3, "一行目\n\n三行目 with\u00a0no-break space\n"},
+        {form->Memo3, ""},
+        {form->Button1, "&Check"},
+        {form, "Vantrel"},
+    };
+    for (const TextCase& c : cases) {
+        c.control->SetText(c.text);
+        EXPECT_EQ(c.control->Text(), c.text) << c.control->Name();
+    }
+
+    form->Edit2->SetText("パス");
+    EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(form->Edit2))->text(), "パス");
+    form->Memo3->SetText("a\nb");
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3))->blockCount(), 2);
+}
+
+TEST_F(QtWindowTest, OptionBoxListsItsItemsAndKeepsTypedText) {
+    auto* box = static_cast<QComboBox*>(WidgetOf(form->ComboBox1));
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), "-wc");
+    EXPECT_EQ(box->itemText(1), "-c");
+    EXPECT_EQ(form->ComboBox1->Text(), "-wc");
+    EXPECT_TRUE(box->isEditable());
+
+    // Typed text is neither completed from the list ("-w" is the start of "-wc") nor added
+    // to it, also after Enter.
+    ShowWindow();
+    form->ComboBox1->SetFocus();
+    box->lineEdit()->clear();
+    for (const char* key : {"-", "w"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
+        QApplication::sendEvent(box->lineEdit(), &press);
+    }
+    PressKey(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form->ComboBox1->Text(), "-w");
+    EXPECT_EQ(box->count(), 2);
+
+    box->setCurrentIndex(1);
+    EXPECT_EQ(form->ComboBox1->Text(), "-c");
+}
+
+TEST_F(QtWindowTest, ClicksRunTheHandlersAndAnErrorIsShownInTheApplicationsBox) {
+    int checks = 0;
+    form->Button1->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, form->Button1);
+        ++checks;
+    };
+    static_cast<QPushButton*>(WidgetOf(form->Button1))->click();
+    EXPECT_EQ(checks, 1);
+
+    form->Button4->OnClick = [](TObject*) { throw Exception("壊れました"); };
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    const BoxAnswer reply([&](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        ASSERT_EQ(box->buttons().size(), 1);
+        box->buttons().first()->click();
+    });
+    static_cast<QPushButton*>(WidgetOf(form->Button4))->click();
+    EXPECT_EQ(title, "Vantrel");
+    EXPECT_EQ(text, "壊れました.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST_F(QtWindowTest, BannerReactsToAClickThatEndsOverIt) {
+    int clicks = 0;
+    form->Image10->OnClick = [&](TObject*) { ++clicks; };
+    QWidget* banner = WidgetOf(form->Image10);
+    const auto mouse = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, QPointF(at), banner->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(banner, &event);
+    };
+    mouse(QEvent::MouseButtonPress, {5, 5});
+    mouse(QEvent::MouseButtonRelease, {6, 6});
+    EXPECT_EQ(clicks, 1);
+    // Pressed over it but let go elsewhere: no click.
+    mouse(QEvent::MouseButtonPress, {5, 5});
+    mouse(QEvent::MouseButtonRelease, {200, 200});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QtWindowTest, ClosingTheWindowRunsTheClosePathOnceAndEndsTheApplication) {
+    ShowWindow();
+    int closes = 0;
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    Window()->close();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(Application->Terminated());
+    // The window goes with the application object, not with the close request.
+    EXPECT_TRUE(Window()->isVisible());
+}
+
+TEST_F(QtWindowTest, AFailingCloseHandlerIsReportedAndTheWindowStays) {
+    ShowWindow();
+    form->OnClose = [](TObject*, TCloseAction&) {
+        throw Exception("/x/Vantrel.ini に書き込めません");
+    };
+    QString text;
+    const BoxAnswer reply([&](QWidget* shown) {
+        auto* box = static_cast<QMessageBox*>(shown);
+        text = box->text();
+        box->buttons().first()->click();
+    });
+    Window()->close();
+    EXPECT_EQ(text, "/x/Vantrel.ini に書き込めません.");
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(Window()->isVisible());
+}
+
+TEST_F(QtWindowTest, MessageLoopShowsTheWindowCentredWithThePathSelectedUntilClose) {
+    form->Edit2->SetText("/srv/scripts/check me.pl");
+    int closes = 0;
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    QPoint position;
+    bool visible = false;
+    TControl* focused = nullptr;
+    QString selected;
+    // Looked at once the window has become active, as it does soon after it is shown.
+    QTimer watch;
+    int ticks = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QApplication::activeWindow() != Window() && ++ticks < 200)
+            return;
+        watch.stop();
+        visible = Window()->isVisible();
+        position = Window()->pos();
+        focused = FocusedControl();
+        selected = static_cast<QLineEdit*>(WidgetOf(form->Edit2))->selectedText();
+        static_cast<QPushButton*>(WidgetOf(form->Button3))->click();
+    });
+    watch.start(5);
+    Application->Run();
+
+    EXPECT_TRUE(visible);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize frame(form->Width - form->ClientWidth, form->Height - form->ClientHeight);
+    const QSize outer = Window()->size() + frame;
+    EXPECT_EQ(position, QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                               std::max(0, (screen.height() - outer.height()) / 2)));
+    EXPECT_EQ(focused, form->Edit2);
+    EXPECT_EQ(selected, "/srv/scripts/check me.pl");
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(QtWindowTest, AnEndRequestedBeforeTheLoopRunsEndsItAtOnce) {
+    platform::toolkit::QuitMessageLoop();
+    platform::toolkit::RunMessageLoop(*form); // returns without waiting for anything
+    EXPECT_FALSE(Window()->isVisible());
+}
+
+TEST_F(QtWindowTest, ApplicationFontIsAJapaneseFaceTwelvePixelsHigh) {
+    const QFont font = QApplication::font();
+    EXPECT_EQ(font.pixelSize(), 12);
+    const QString family = QFontInfo(font).family();
+    EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese))
+        << family.toStdString();
+}
+
+// The confirmation question: how each way of answering it comes back.
+TEST_F(QtWindowTest, ConfirmationAnswersYesOnlyForYes) {
+    struct AnswerCase {
+        const char* how;
+        std::function<void(QMessageBox*)> answer;
+        int result;
+    };
+    const auto buttonWithText = [](QMessageBox* box, const char* text) {
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QString::fromUtf8(text))
+                return button;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    const AnswerCase cases[] = {
+        {"Yes button", [&](QMessageBox* box) { buttonWithText(box, "はい(&Y)")->click(); }, mrYes},
+        {"No button", [&](QMessageBox* box) { buttonWithText(box, "いいえ(&N)")->click(); }, mrNo},
+        {"Enter", [](QMessageBox* box) { PressKey(box, Qt::Key_Return); }, mrYes},
+        {"Escape", [](QMessageBox* box) { PressKey(box, Qt::Key_Escape); }, mrNo},
+        {"closing", [](QMessageBox* box) { box->close(); }, mrNo},
+    };
+    for (const AnswerCase& c : cases) {
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        QPoint centre;
+        const BoxAnswer reply([&](QWidget* shown) {
+            auto* box = static_cast<QMessageBox*>(shown);
+            title = box->windowTitle();
+            icon = box->icon();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            centre = box->frameGeometry().center();
+            c.answer(box);
+        });
+        EXPECT_EQ(MessageDlg(texts::kDownloadQuestion, mtConfirmation, mbYes | mbNo, 0), c.result)
+            << c.how;
+        EXPECT_EQ(title, "確認");
+        EXPECT_EQ(icon, QMessageBox::Question);
+        buttons.sort();
+        EXPECT_EQ(buttons, QStringList({"いいえ(&N)", "はい(&Y)"}));
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        EXPECT_LE((centre - screenCentre).manhattanLength(), 2) << c.how;
+    }
+}
+
+TEST_F(QtWindowTest, LaunchErrorBoxHasItsCaptionIconAndOnlyOk) {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttonCount = 0;
+    const BoxAnswer reply([&](QWidget* shown) {
+        auto* box = static_cast<QMessageBox*>(shown);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttonCount = box->buttons().size();
+        PressKey(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Application->MessageBox(texts::kLaunchFailedMessage, texts::kLaunchFailedCaption,
+                                      MB_ICONERROR),
+              1);
+    EXPECT_EQ(title, "（＾＾；");
+    EXPECT_EQ(text.toStdString(), texts::kLaunchFailedMessage);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttonCount, 1);
+}
+
+class QtOpenDialogTest : public QtWindowTest {
+protected:
+    void SetUp() override {
+        QtWindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        dialog.Filter = texts::kOpenDialogFilter;
+    }
+    std::string InFolder(const char* name) const {
+        return QDir(folder.path()).filePath(QString::fromUtf8(name)).toStdString();
+    }
+
+    QTemporaryDir folder;
+    TOpenDialog dialog;
+};
+
+TEST_F(QtOpenDialogTest, StartsAtTheLastChoiceAndTakesATypedNameOfAMissingFile) {
+    dialog.FileName = InFolder("前回.pl");
+    QStringList filters;
+    QString selectedFilter, directory, name;
+    const BoxAnswer reply([&](QWidget* shown) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(shown);
+        ASSERT_NE(fileDialog, nullptr);
+        filters = fileDialog->nameFilters();
+        selectedFilter = fileDialog->selectedNameFilter();
+        directory = fileDialog->directory().absolutePath();
+        name = fileDialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        fileDialog->selectFile("まだない.pl");
+        static_cast<QDialog*>(fileDialog)->accept();
+    });
+    ASSERT_TRUE(dialog.Execute(form));
+    EXPECT_EQ(filters, QStringList({"Perl scripts (*.cgi *.pl)"}));
+    EXPECT_EQ(selectedFilter, "Perl scripts (*.cgi *.pl)");
+    EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(name, "前回.pl");
+    EXPECT_EQ(dialog.FileName, InFolder("まだない.pl"));
+    EXPECT_EQ(dialog.FilterIndex, 1);
+}
+
+TEST_F(QtOpenDialogTest, CancelLeavesTheLastChoiceAsItWas) {
+    dialog.FileName = InFolder("前回.pl");
+    const BoxAnswer reply([](QWidget* shown) { static_cast<QDialog*>(shown)->reject(); });
+    EXPECT_FALSE(dialog.Execute(form));
+    EXPECT_EQ(dialog.FileName, InFolder("前回.pl"));
+}
+
+} // namespace
+} // namespace vantrel::testing
