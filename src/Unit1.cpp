@@ -17,6 +17,7 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1() : TForm("Form1") {
     SetText(texts::kApplicationTitle);
     SetBounds(0, 0, 574, 630);
+    Icon = "vantrel";
     ClientWidth = 566;
     ClientHeight = 603;
 
@@ -82,6 +83,7 @@ TForm1::TForm1() : TForm("Form1") {
 
     Label17 = Panel3->Add<TLabel>("Label17");
     Label17->SetBounds(424, 29, 38, 12);
+    Label17->SetText(texts::kBannerNotice);
 
     Memo2 = Panel3->Add<TMemo>("Memo2");
     Memo2->SetBounds(6, 16, 299, 41);
@@ -157,4 +159,6 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 
 void TForm1::FormCreate(TObject* /*Sender*/) {}
 
-void TForm1::Image10Click(TObject* /*Sender*/) {}
+void TForm1::Image10Click(TObject* /*Sender*/) {
+    vantrel::platform::OpenDocument(this, vantrel::config::kMakerPage);
+}

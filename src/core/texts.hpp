@@ -37,6 +37,7 @@ inline constexpr const char* kCheckCaption = "&Check";
 inline constexpr const char* kCloseCaption = "Close(&X)";
 inline constexpr const char* kOptionCheckWarnings = "-wc";
 inline constexpr const char* kOptionCheck = "-c";
+inline constexpr const char* kBannerNotice = "作者→";
 inline constexpr const char* kOpenDialogFilter = "Perl scripts|*.cgi;*.pl";
 
 } // namespace vantrel::texts

@@ -1,5 +1,6 @@
 // The Check button: command line, panes, the wait-failure notice, the launch failure offer
 // and a pane that refuses its text.
+#include "build_config.hpp"
 #include "form_fixture.hpp"
 
 namespace vantrel::testing {
@@ -176,6 +177,19 @@ TEST_F(FormTest, OpenConfirmedChecksTheChosenFileAndCancelChangesNothing) {
     EXPECT_EQ(Shown()[2].fileName, "/scripts/first.pl");
     EXPECT_EQ(form->Edit2->Text(), "/scripts/missing.cgi");
     EXPECT_EQ(Fake().commandLines.size(), 2u);
+}
+
+} // namespace
+} // namespace vantrel::testing
+
+namespace vantrel::testing {
+namespace {
+
+TEST_F(FormTest, BannerOpensTheMakersPageAndShowsNothingOfItsOwn) {
+    Application->Dispatch([this] { form->Image10->Click(); });
+    ASSERT_EQ(headless::GetState().openedDocuments.size(), 1u);
+    EXPECT_EQ(headless::GetState().openedDocuments[0], config::kMakerPage);
+    EXPECT_TRUE(Shown().empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/qt/control_peers_qt.hpp"
 
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,6 +38,8 @@ public:
         const bool hasClientSize = form.ClientWidth > 0 && form.ClientHeight > 0;
         Get()->resize(hasClientSize ? QSize(form.ClientWidth, form.ClientHeight)
                                     : QSize(form.Width, form.Height));
+        if (!form.Icon.empty())
+            Get()->setWindowIcon(QIcon(":/" + ToQt(form.Icon) + ".ico"));
     }
     std::string Text() const override { return Get() ? FromQt(Get()->windowTitle()) : ""; }
     void SetText(const std::string& text) override {
