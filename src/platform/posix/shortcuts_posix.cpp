@@ -1,0 +1,120 @@
+// Shortcuts on Linux are freedesktop.org desktop entries: a launcher on the desktop, and an
+// application entry in the user's applications folder through which the file manager offers
+// the program for Perl scripts.
+#include "platform/shortcuts.hpp"
+
+#include "core/desktop_entry.hpp"
+#include "core/paths.hpp"
+#include "platform/posix/file_replace.hpp"
+#include "platform/posix/xdg_folders.hpp"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace vantrel::platform {
+namespace {
+
+constexpr const char* kDesktopEntryExtension = ".desktop";
+constexpr const char* kIconFileName = "vantrel.png";
+constexpr const char* kIconName = "vantrel";
+// Perl scripts as the shared MIME database names them, and by their older name.
+constexpr const char* kPerlMimeTypes[] = {"application/x-perl", "text/x-perl"};
+
+// The folder where a missing base folder is created has only its owner's permissions, as the
+// base-directory rules ask; launchers are executable, since file managers start no others.
+constexpr mode_t kCreatedFolderMode = 0700;
+constexpr mode_t kLauncherMode = 0755;
+constexpr mode_t kApplicationEntryMode = 0644;
+
+bool Exists(const std::string& path, mode_t type) {
+    struct stat status{};
+    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type;
+}
+
+std::string ReadFileOrNothing(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// xdg-user-dirs points a folder it has switched off at the home folder itself; a launcher is
+// not put there.
+std::optional<std::string> DesktopFolder() {
+    const auto home = posix::HomeFolder();
+    const auto configHome = posix::ConfigHome();
+    if (!home || !configHome) {
+        return std::nullopt;
+    }
+    const auto named = posix::UserDirFromText(
+        ReadFileOrNothing(*configHome + "/user-dirs.dirs"), "DESKTOP", *home);
+    const std::string desktop = named.value_or((*home == "/" ? "" : *home) + "/Desktop");
+    if (desktop == *home || !Exists(desktop, S_IFDIR)) {
+        return std::nullopt;
+    }
+    return desktop;
+}
+
+std::optional<std::string> ApplicationsFolder() {
+    const auto dataHome = posix::DataHome();
+    if (!dataHome) {
+        return std::nullopt;
+    }
+    return (*dataHome == "/" ? "" : *dataHome) + "/applications";
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    return fs::path(a + "/").lexically_normal() == fs::path(b + "/").lexically_normal();
+}
+
+// The program's own picture when it lies beside the program, else its name in the icon theme.
+std::string IconFor(const std::string& target) {
+    const std::string folder = core::FolderOf(target);
+    if (folder.starts_with('/') && Exists(folder + kIconFileName, S_IFREG)) {
+        return folder + kIconFileName;
+    }
+    return kIconName;
+}
+
+} // namespace
+
+std::optional<std::string> ShellFolderPath(ShellFolder folder) {
+    try {
+        return folder == ShellFolder::Desktop ? DesktopFolder() : ApplicationsFolder();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::string LinkFileSuffix() { return std::string("/") + kShortcutName + kDesktopEntryExtension; }
+
+bool SaveShortcut(const std::string& target, const std::string& linkPath,
+                  const std::string& description, const std::string& workingDirectory) {
+    try {
+        const std::string folder = core::FolderOf(linkPath);
+        const auto applications = ApplicationsFolder();
+        const bool isApplicationEntry = applications && SameFolder(folder, *applications);
+
+        core::DesktopEntry entry;
+        entry.name = kShortcutName;
+        entry.comment = description;
+        entry.program = target;
+        entry.icon = IconFor(target);
+        entry.workingDirectory = workingDirectory;
+        if (isApplicationEntry) {
+            entry.mimeTypes.assign(std::begin(kPerlMimeTypes), std::end(kPerlMimeTypes));
+            if (!posix::MakeFolders(*applications, kCreatedFolderMode)) {
+                return false;
+            }
+        }
+        return posix::ReplaceFile(linkPath, core::DesktopEntryText(entry),
+                                  isApplicationEntry ? kApplicationEntryMode : kLauncherMode);
+    } catch (...) {
+        // Only running out of memory can land here; the caller is told the save failed.
+        return false;
+    }
+}
+
+} // namespace vantrel::platform
