@@ -5,14 +5,28 @@
 #include "ToolUnit.hpp"
 #include "build_config.hpp"
 #include "core/texts.hpp"
+#include "core/paths.hpp"
+#include "platform/com.hpp"
 #include "platform/process.hpp"
+#include "platform/program_file.hpp"
 #include "platform/shell.hpp"
+#include "platform/shortcuts.hpp"
 #include "platform/stream_memory.hpp"
 
 using vantrel::core::ByteStream;
 namespace texts = vantrel::texts;
 
 TForm1* Form1 = nullptr;
+
+namespace {
+// The shell's link objects need COM on the main thread for as long as the module is loaded.
+const vantrel::platform::ComApartment moduleApartment;
+
+constexpr const char* kStartSection = "start";
+constexpr const char* kOptionKey = "option";
+constexpr const char* kProgramSection = "program";
+constexpr const char* kShortcutKey = "shortcut";
+} // namespace
 
 TForm1::TForm1() : TForm("Form1") {
     SetText(texts::kApplicationTitle);
@@ -147,7 +161,10 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
 
 void TForm1::Button3Click(TObject* /*Sender*/) { Form1->Close(); }
 
-void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {}
+void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
+    WriteIniString(FIniPath, kStartSection, kOptionKey, ComboBox1->Text());
+    WriteIniBool(FIniPath, kProgramSection, kShortcutKey, false);
+}
 
 void TForm1::Button4Click(TObject* /*Sender*/) {
     OpenDialog1->Filter = texts::kOpenDialogFilter;
@@ -157,7 +174,25 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
     Button1->Click();
 }
 
-void TForm1::FormCreate(TObject* /*Sender*/) {}
+void TForm1::FormCreate(TObject* /*Sender*/) {
+    const std::string programFile = vantrel::platform::ProgramFilePath();
+    FIniPath = vantrel::core::FolderOf(programFile) + "Vantrel";
+    ComboBox1->SetText(
+        ReadIniString(FIniPath, kStartSection, kOptionKey, texts::kOptionCheckWarnings));
+    if (!ReadIniBool(FIniPath, kProgramSection, kShortcutKey, true))
+        return;
+
+    using vantrel::platform::ShellFolder;
+    for (const ShellFolder folder : {ShellFolder::Desktop, ShellFolder::SendTo}) {
+        if (const auto path = vantrel::platform::ShellFolderPath(folder))
+            MakeShortCut(programFile, *path + vantrel::platform::LinkFileSuffix(), "", "");
+    }
+}
+
+bool TForm1::MakeShortCut(const std::string& TargetPath, const std::string& LinkPath,
+                          const std::string& Description, const std::string& WorkingDirectory) {
+    return vantrel::platform::SaveShortcut(TargetPath, LinkPath, Description, WorkingDirectory);
+}
 
 void TForm1::Image10Click(TObject* /*Sender*/) {
     vantrel::platform::OpenDocument(this, vantrel::config::kMakerPage);

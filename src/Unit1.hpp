@@ -47,6 +47,10 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Button4Click(TObject* Sender);
     void FormCreate(TObject* Sender);
+    // Saves a shortcut at `LinkPath` to `TargetPath`; false when any step failed. Shows
+    // nothing and raises nothing.
+    bool MakeShortCut(const std::string& TargetPath, const std::string& LinkPath,
+                      const std::string& Description, const std::string& WorkingDirectory);
     void Image10Click(TObject* Sender);
 
     bool CaptureFailed() const { return FCaptureFailed; }

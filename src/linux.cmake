@@ -41,6 +41,28 @@ target_link_libraries(vantrel_qt PUBLIC vantrel_core Qt6::Widgets)
 qt_add_resources(vantrel_qt vantrel_pictures PREFIX "/" BASE ${PROJECT_SOURCE_DIR}/res
   FILES ${PROJECT_SOURCE_DIR}/res/banner.bmp ${PROJECT_SOURCE_DIR}/res/vantrel.ico)
 
+# The program's own path.
+add_library(vantrel_posix_program_file OBJECT platform/posix/program_file_posix.cpp)
+target_link_libraries(vantrel_posix_program_file PUBLIC vantrel_core)
+
+# The user's shell folders and the shortcuts placed in them.
+add_library(vantrel_posix_shell OBJECT
+  platform/posix/file_replace.cpp
+  platform/posix/shortcuts_posix.cpp
+  platform/posix/xdg_folders.cpp)
+target_link_libraries(vantrel_posix_shell PUBLIC vantrel_core)
+
+# The settings file: our own profile-file layer, written atomically.
+add_library(vantrel_posix_settings OBJECT
+  platform/profile_text.cpp
+  platform/posix/ini_file_posix.cpp)
+target_link_libraries(vantrel_posix_settings PUBLIC vantrel_core)
+
+add_library(vantrel_posix_com OBJECT platform/posix/com_posix.cpp)
+target_link_libraries(vantrel_posix_com PUBLIC vantrel_core)
+
 add_executable(vantrel main.cpp)
-target_link_libraries(vantrel PRIVATE vantrel_app vantrel_posix_process vantrel_posix_arguments vantrel_qt)
+target_link_libraries(vantrel PRIVATE vantrel_app vantrel_posix_process vantrel_posix_arguments
+  vantrel_posix_settings vantrel_posix_shell vantrel_posix_program_file vantrel_posix_com
+  vantrel_qt)
 set_target_properties(vantrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -45,7 +45,8 @@ std::optional<std::uint64_t> DigitsValue(std::string_view digits, int base, std:
 
 // The length of the hexadecimal prefix that `text` starts with, 0 when none.
 std::size_t HexPrefixLength(std::string_view text) {
-    for (const std::string_view prefix : std::array<std::string_view, 5>{"0x", "0X", "$", "x", "X"}) {
+    for (const std::string_view prefix :
+         std::array<std::string_view, 5>{"0x", "0X", "$", "x", "X"}) {
         if (text.starts_with(prefix)) {
             return prefix.size();
         }

@@ -93,8 +93,11 @@ bool TOpenDialog::Execute(const TForm* owner) { return toolkit::ExecuteOpenDialo
 
 void TForm::Close() {
     TCloseAction action = TCloseAction::caHide;
+    // An error of the close handler (settings that cannot be stored) is shown, and the close
+    // goes on: a window that refuses to close would hold the user in the program for as long
+    // as the error lasts.
     if (OnClose)
-        OnClose(this, action);
+        Application->Dispatch([&] { OnClose(this, action); });
     if (action == TCloseAction::caNone)
         return;
     if (Application->MainForm == this)

@@ -177,8 +177,9 @@ public:
     int ClientWidth = 0, ClientHeight = 0;
     std::string Icon; // name of the program's own icon resource shown in the title bar
 
-    // The close path: asks OnClose with the action caHide; unless it answers caNone, a main
-    // form terminates the application and any other form is hidden.
+    // The close path: asks OnClose with the action caHide (an exception of OnClose is shown
+    // by the application and the close goes on); unless it answers caNone, a main form
+    // terminates the application.
     void Close();
 };
 

@@ -13,6 +13,7 @@
 #include "Unit1.hpp"
 #include "core/texts.hpp"
 #include "platform/headless/headless.hpp"
+#include "scratch_home.hpp"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,7 @@ protected:
         return Form1->Memo3->Text();
     }
     fs::path dir;
+    ScratchHome home{"vantrel-e2e-home"};
 };
 
 TEST_F(RealPerlTest, ResultPaneHoldsTheInterpretersStandardErrorForEachExample) {

@@ -7,6 +7,7 @@
 #include "core/texts.hpp"
 #include "fake_process.hpp"
 #include "platform/headless/headless.hpp"
+#include "scratch_home.hpp"
 
 namespace vantrel::testing {
 
@@ -17,6 +18,7 @@ protected:
         Fake() = FakeChild{};
         Application->DestroyForms();
         Application->Title = texts::kApplicationTitle;
+        std::filesystem::create_directories(home.Desktop());
         Application->CreateForm(Form1);
         form = Form1;
     }
@@ -32,6 +34,7 @@ protected:
     }
     const std::vector<headless::ShownRecord>& Shown() { return headless::GetState().shown; }
 
+    ScratchHome home{"vantrel-form-test"};
     TForm1* form = nullptr;
 };
 

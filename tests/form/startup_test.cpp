@@ -7,6 +7,7 @@
 #include "core/texts.hpp"
 #include "fake_process.hpp"
 #include "platform/headless/headless.hpp"
+#include "scratch_home.hpp"
 
 namespace vantrel::testing {
 namespace {
@@ -30,6 +31,7 @@ protected:
         };
     }
     std::optional<SeenAtShow> seen;
+    ScratchHome home{"vantrel-startup-test"};
 };
 
 TEST_F(StartupTest, ArgumentsAreJoinedIntoThePathAndCheckedBeforeTheWindowShows) {

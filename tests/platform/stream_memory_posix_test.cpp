@@ -197,6 +197,29 @@ TEST(StreamMemory, AKeptBlockTooSmallForTheFirstWriteIsGrown) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(stream.Data()) % kHugePage, 0u);
 }
 
+TEST(StreamMemory, ResizesBetweenTheHeapAndMappingsBothWays) {
+    // Streams only grow, but the allocator serves any change of size.
+    const std::size_t sizes[] = {100,      kMiB,     3 * kMiB, 40 * kMiB, 3 * kMiB,
+                                 kMiB + 7, 5 * kMiB, 64,       2 * kMiB};
+    const std::string bytes = PatternBytes(PatternStream::Output, 40 * kMiB);
+    const core::BlockAllocator& allocator = StreamMemory();
+    core::BlockAllocator::Block block;
+    std::size_t used = 0;
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(std::to_string(block.capacity) + " -> " + std::to_string(size));
+        const std::size_t kept = std::min(used, size);
+        const core::BlockAllocator::Block resized =
+            allocator.Resize(block.data, kept, block.capacity, size);
+        ASSERT_NE(resized.data, nullptr);
+        ASSERT_GE(resized.capacity, size);
+        EXPECT_EQ(std::memcmp(resized.data, bytes.data(), kept), 0);
+        std::memcpy(resized.data, bytes.data(), size);
+        block = resized;
+        used = size;
+    }
+    allocator.Release(block.data, block.capacity);
+}
+
 TEST(StreamMemory, RaisesOutOfMemoryAndKeepsItsBytes) {
     struct Case {
         const char* name;

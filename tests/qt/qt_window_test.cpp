@@ -1,14 +1,18 @@
 // The main window on the Qt toolkit, run on Qt's offscreen platform: layout, focus order,
 // texts, clicks, the close path, the message loop and the boxes.
+#include "scratch_home.hpp"
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
@@ -88,13 +93,18 @@ protected:
         Application->DestroyForms();
         Application->Initialize();
         Application->Title = texts::kApplicationTitle;
+        home.emplace("vantrel-qt-test");
         Application->CreateForm(Form1);
         form = Form1;
     }
     void TearDown() override {
         Application->DestroyForms();
         Form1 = nullptr;
+        home.reset();
     }
+
+    // The settings file and the shortcuts of the window go here, not to the user's.
+    std::optional<vantrel::testing::ScratchHome> home;
 
     QWidget* Window() const { return WidgetOf(form); }
     void ShowWindow() {
@@ -301,7 +311,7 @@ TEST_F(QtWindowTest, ClosingTheWindowRunsTheClosePathOnceAndEndsTheApplication) 
     EXPECT_TRUE(Window()->isVisible());
 }
 
-TEST_F(QtWindowTest, AFailingCloseHandlerIsReportedAndTheWindowStays) {
+TEST_F(QtWindowTest, AFailingCloseHandlerIsReportedAndTheWindowClosesAllTheSame) {
     ShowWindow();
     form->OnClose = [](TObject*, TCloseAction&) {
         throw Exception("/x/Vantrel.ini に書き込めません");
@@ -314,8 +324,8 @@ TEST_F(QtWindowTest, AFailingCloseHandlerIsReportedAndTheWindowStays) {
     });
     Window()->close();
     EXPECT_EQ(text, "/x/Vantrel.ini に書き込めません.");
-    EXPECT_FALSE(Application->Terminated());
-    EXPECT_TRUE(Window()->isVisible());
+    // The user can always close the program, even while its settings cannot be stored.
+    EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(QtWindowTest, MessageLoopShowsTheWindowCentredWithThePathSelectedUntilClose) {
@@ -432,6 +442,219 @@ TEST_F(QtWindowTest, LaunchErrorBoxHasItsCaptionIconAndOnlyOk) {
     EXPECT_EQ(text.toStdString(), texts::kLaunchFailedMessage);
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttonCount, 1);
+}
+
+// Keys as the keyboard sends them, through the window's shortcuts, to a shown and active
+// window.
+class QtWindowKeysTest : public QtWindowTest {
+protected:
+    void SetUp() override {
+        QtWindowTest::SetUp();
+        ShowWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+    }
+    // Stands in for the three buttons' handlers: each press is noted by the button's name.
+    void RecordPresses() {
+        for (TButton* button : {form->Button4, form->Button1, form->Button3})
+            button->OnClick = [this](TObject* sender) {
+                pressed.push_back(static_cast<TControl*>(sender)->Name());
+            };
+    }
+    void Type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+    }
+    // An access key shows the button going down and up before it is pressed: waits (a while
+    // at most) until `done` says it has been.
+    void AltKey(int key, const std::function<bool()>& done) {
+        Type(key, Qt::AltModifier);
+        // The checks that follow tell what came of it.
+        static_cast<void>(QTest::qWaitFor(done, 5000));
+    }
+
+    std::vector<std::string> pressed;
+};
+
+TEST_F(QtWindowKeysTest, AltWithTheMarkedLetterPressesItsButtonWhereverTheFocusIs) {
+    RecordPresses();
+    struct AccessKey {
+        Qt::Key key;
+        const char* button;
+    };
+    const AccessKey keys[] = {
+        {Qt::Key_O, "Button4"}, {Qt::Key_C, "Button1"}, {Qt::Key_X, "Button3"}};
+    for (TControl* focus : std::initializer_list<TControl*>{form->Edit2, form->ComboBox1,
+                                                            form->Button1, form->Memo3}) {
+        for (const AccessKey& access : keys) {
+            pressed.clear();
+            focus->SetFocus();
+            AltKey(access.key, [this] { return !pressed.empty(); });
+            EXPECT_EQ(pressed, std::vector<std::string>{access.button})
+                << "Alt+" << QKeySequence(access.key).toString().toStdString() << " in "
+                << focus->Name();
+        }
+    }
+    // Nothing was typed into the boxes on the way.
+    EXPECT_EQ(form->Edit2->Text(), "");
+    EXPECT_EQ(form->ComboBox1->Text(), "-wc");
+    EXPECT_EQ(form->Memo3->Text(), "");
+
+    // Without Alt the letters are only typed.
+    pressed.clear();
+    form->Edit2->SetFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "ocx");
+    EXPECT_EQ(form->Edit2->Text(), "ocx");
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(QtWindowKeysTest, AccessKeysRunTheRealOpenCheckAndCloseHandlers) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString script = QDir(folder.path()).filePath("鍵.pl");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("print 1;\n");
+    }
+    form->Edit2->SetText(script.toStdString());
+
+    // Open: the file dialog comes up; cancelled, it changes nothing.
+    bool dialogShown = false;
+    {
+        const BoxAnswer reply([&](QWidget* shown) {
+            dialogShown = qobject_cast<QFileDialog*>(shown) != nullptr;
+            static_cast<QDialog*>(shown)->reject();
+        });
+        form->Edit2->SetFocus();
+        AltKey(Qt::Key_O, [&] { return dialogShown; });
+    }
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(form->Edit2->Text(), script.toStdString());
+    EXPECT_EQ(form->Memo3->Text(), "");
+
+    // Check: the interpreter's verdict lands in the pane. (The offscreen platform gives the
+    // activation back to the window only when asked; a window manager does so by itself.)
+    Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+    form->Edit2->SetFocus();
+    AltKey(Qt::Key_C, [this] { return !form->Memo3->Text().empty(); });
+    EXPECT_EQ(form->Memo3->Text(), script.toStdString() + " syntax OK\n");
+
+    // Close: the close path runs once and ends the application.
+    int closes = 0;
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    AltKey(Qt::Key_X, [] { return Application->Terminated(); });
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(QtWindowKeysTest, EnterInThePaneStartsANewLineAndTabLeavesIt) {
+    RecordPresses();
+    form->Memo3->SetFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    Type(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "c");
+    Type(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->Memo3->Text(), "ab\nc\n");
+    EXPECT_EQ(FocusedControl(), form->Memo3);
+
+    Type(Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(), form->Edit2);
+    EXPECT_EQ(form->Memo3->Text(), "ab\nc\n");
+
+    // The window has no default button: Enter in the boxes presses none.
+    for (TControl* box : std::initializer_list<TControl*>{form->Edit2, form->ComboBox1}) {
+        box->SetFocus();
+        Type(Qt::Key_Return);
+    }
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(QtWindowKeysTest, ShiftTabVisitsTheSixControlsBackwardsRoundToTheStart) {
+    form->Edit2->SetFocus();
+    const std::vector<TControl*> backward = {form->Memo3,   form->Button3,   form->Button1,
+                                             form->Button4, form->ComboBox1, form->Edit2};
+    for (TControl* expected : backward) {
+        Type(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(FocusedControl(), expected) << "expected " << expected->Name();
+    }
+}
+
+TEST_F(QtWindowTest, BannerShowsThePictureUnscaledFromItsTopLeftWithTheArrowPointer) {
+    ShowWindow();
+    auto* banner = qobject_cast<QLabel*>(WidgetOf(form->Image10));
+    ASSERT_NE(banner, nullptr);
+    const QImage picture = banner->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(88, 31));
+    EXPECT_EQ(picture, QImage(":/banner.bmp").convertToFormat(QImage::Format_RGB32));
+
+    // At its designed size the control shows all but the picture's last row.
+    EXPECT_EQ(banner->size(), QSize(88, 30));
+    const auto drawn = [&] {
+        return banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(drawn(), picture.copy(0, 0, 88, 30));
+    // Given more room, the picture stays at its size in the top-left corner.
+    banner->resize(130, 70);
+    EXPECT_EQ(drawn().copy(0, 0, 88, 31), picture);
+
+    EXPECT_EQ(banner->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(banner->toolTip().isEmpty());
+}
+
+TEST_F(QtWindowTest, WindowIsAResizableTitledFrameWithMinimiseMaximiseAndTheProgramsIcon) {
+    ShowWindow();
+    EXPECT_EQ(Window()->windowTitle(), "Vantrel");
+    const Qt::WindowFlags flags = Window()->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+    for (Qt::WindowType hint :
+         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags.testFlag(hint)) << std::hex << hint;
+    EXPECT_FALSE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    EXPECT_LT(Window()->minimumWidth(), 566);
+    EXPECT_LT(Window()->minimumHeight(), 603);
+    EXPECT_EQ(Window()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+    const QIcon icon = Window()->windowIcon();
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+              QImage(":/vantrel.ico").convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(QtWindowTest, AWindowLargerThanTheScreenStartsAtTheScreensTopLeft) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize frame(form->Width - form->ClientWidth, form->Height - form->ClientHeight);
+    struct Oversize {
+        const char* what;
+        QSize client;
+        QPoint expected;
+    };
+    const QSize wide(screen.width() + 50, 200);
+    const Oversize cases[] = {
+        {"wider and higher", screen.size() + QSize(200, 100), screen.topLeft()},
+        {"wider only", wide,
+         screen.topLeft() + QPoint(0, (screen.height() - wide.height() - frame.height()) / 2)},
+    };
+    for (const Oversize& c : cases) {
+        TearDown();
+        SetUp();
+        Window()->resize(c.client);
+        form->OnClose = {}; // nothing to store: the close only ends the loop
+        QPoint position;
+        QTimer watch;
+        int ticks = 0;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!Window()->isVisible() && ++ticks < 200)
+                return;
+            watch.stop();
+            position = Window()->pos();
+            form->Close();
+        });
+        watch.start(5);
+        Application->Run();
+        EXPECT_EQ(position, c.expected) << c.what;
+    }
 }
 
 class QtOpenDialogTest : public QtWindowTest {

@@ -68,7 +68,7 @@ bool WriteAll(int fd, std::string_view contents) {
 }
 
 bool IsFolder(const std::string& path) {
-    struct stat status{};
+    struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 

@@ -4,7 +4,6 @@
 #include "platform/shortcuts.hpp"
 
 #include "core/desktop_entry.hpp"
-#include "core/paths.hpp"
 #include "platform/posix/file_replace.hpp"
 #include "platform/posix/xdg_folders.hpp"
 
@@ -23,14 +22,20 @@ constexpr const char* kIconName = "vantrel";
 // Perl scripts as the shared MIME database names them, and by their older name.
 constexpr const char* kPerlMimeTypes[] = {"application/x-perl", "text/x-perl"};
 
-// The folder where a missing base folder is created has only its owner's permissions, as the
+// Folders made on the way to the applications folder are their owner's alone, as the
 // base-directory rules ask; launchers are executable, since file managers start no others.
 constexpr mode_t kCreatedFolderMode = 0700;
 constexpr mode_t kLauncherMode = 0755;
 constexpr mode_t kApplicationEntryMode = 0644;
 
+// The folder part of `path` up to and including its last '/'; a backslash is an ordinary
+// character in a Linux file name.
+std::string FolderPart(const std::string& path) {
+    return path.substr(0, path.find_last_of('/') + 1); // empty when there is no '/'
+}
+
 bool Exists(const std::string& path, mode_t type) {
-    struct stat status{};
+    struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type;
 }
 
@@ -47,8 +52,8 @@ std::optional<std::string> DesktopFolder() {
     if (!home || !configHome) {
         return std::nullopt;
     }
-    const auto named = posix::UserDirFromText(
-        ReadFileOrNothing(*configHome + "/user-dirs.dirs"), "DESKTOP", *home);
+    const auto named = posix::UserDirFromText(ReadFileOrNothing(*configHome + "/user-dirs.dirs"),
+                                              "DESKTOP", *home);
     const std::string desktop = named.value_or((*home == "/" ? "" : *home) + "/Desktop");
     if (desktop == *home || !Exists(desktop, S_IFDIR)) {
         return std::nullopt;
@@ -71,7 +76,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 // The program's own picture when it lies beside the program, else its name in the icon theme.
 std::string IconFor(const std::string& target) {
-    const std::string folder = core::FolderOf(target);
+    const std::string folder = FolderPart(target);
     if (folder.starts_with('/') && Exists(folder + kIconFileName, S_IFREG)) {
         return folder + kIconFileName;
     }
@@ -84,18 +89,21 @@ std::optional<std::string> ShellFolderPath(ShellFolder folder) {
     try {
         return folder == ShellFolder::Desktop ? DesktopFolder() : ApplicationsFolder();
     } catch (...) {
+        // Out of memory: no folder is found.
         return std::nullopt;
     }
 }
 
-std::string LinkFileSuffix() { return std::string("/") + kShortcutName + kDesktopEntryExtension; }
+std::string LinkFileSuffix() {
+    return std::string("/") + kShortcutName + kDesktopEntryExtension;
+}
 
 bool SaveShortcut(const std::string& target, const std::string& linkPath,
                   const std::string& description, const std::string& workingDirectory) {
     try {
-        const std::string folder = core::FolderOf(linkPath);
         const auto applications = ApplicationsFolder();
-        const bool isApplicationEntry = applications && SameFolder(folder, *applications);
+        const bool isApplicationEntry =
+            applications && SameFolder(FolderPart(linkPath), *applications);
 
         core::DesktopEntry entry;
         entry.name = kShortcutName;

@@ -14,12 +14,11 @@
 // Only pages that are written to take memory, so a mapping larger than its content costs
 // address space, not memory.
 //
-// Fresh pages have to be cleared by the system, and on a virtual machine that has handed
-// free memory back to its host, also fetched from the host first: that is most of the cost of
-// a fresh block. A released block is therefore kept for the next streams, a few at most (the
-// output and error of one run), marked with MADV_FREE: the system may take its pages back
-// whenever it needs memory, and until it does, the next stream writes into them without a
-// page fault. TrimStreamMemory unmaps the blocks kept.
+// Fresh pages have to be cleared by the system (and on a virtual machine may first have to be
+// supplied by its host): that is most of the cost of a fresh block. A released block is therefore
+// kept for the next streams, a few at most (the output and error of one run), marked with
+// MADV_FREE: the system may take its pages back whenever it needs memory, and until it does, the
+// next stream writes into them without a page fault. TrimStreamMemory unmaps the blocks kept.
 #include "platform/stream_memory.hpp"
 
 #include <sys/mman.h>

@@ -1,0 +1,13 @@
+// The peers of the controls that hold no other controls: label, one-line edit box, drop-down
+// box, push button, picture and multi-line pane.
+#pragma once
+
+#include <memory>
+
+#include "platform/win32/controls_win32_peer.hpp"
+
+namespace vantrel::platform::win32 {
+
+std::unique_ptr<WindowPeer> MakeControlPeer(TControl& control);
+
+} // namespace vantrel::platform::win32

@@ -1,0 +1,214 @@
+#include "platform/win32/controls_win32_peer.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "core/exceptions.hpp"
+#include "platform/qt/align_layout.hpp"
+#include "platform/win32/toolkit_win32_font.hpp"
+#include "platform/win32/wide_text.hpp"
+
+namespace vantrel::platform::win32 {
+namespace {
+
+constexpr const wchar_t* kPeerProperty = L"Vantrel.WindowPeer";
+// Child windows are numbered above the commands of the dialog manager (IDOK, IDCANCEL...),
+// which no control may answer to.
+constexpr int kFirstControlId = 100;
+constexpr int kLastControlId = 0x7FFF;
+
+std::unordered_map<const TControl*, WindowPeer*>& Peers() {
+    static std::unordered_map<const TControl*, WindowPeer*> peers;
+    return peers;
+}
+
+int NextControlId() {
+    static int next = kFirstControlId;
+    const int id = next;
+    next = next == kLastControlId ? kFirstControlId : next + 1;
+    return id;
+}
+
+bool IsFocusStop(const TControl& control) {
+    switch (control.Kind()) {
+    case TControlKind::Edit:
+    case TControlKind::ComboBox:
+    case TControlKind::Button:
+    case TControlKind::Memo:
+        return control.TabOrder >= 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+WindowPeer::WindowPeer(TControl& control) : control_(control), font_(ControlFont()) {
+    Peers()[&control] = this;
+}
+
+WindowPeer::~WindowPeer() {
+    DestroyWindow();
+    Peers().erase(&control_);
+}
+
+WindowPeer* WindowPeer::Of(HWND window) {
+    return window != nullptr ? static_cast<WindowPeer*>(::GetPropW(window, kPeerProperty))
+                             : nullptr;
+}
+
+WindowPeer* WindowPeer::Of(const TControl* control) {
+    const auto found = Peers().find(control);
+    return found != Peers().end() ? found->second : nullptr;
+}
+
+LRESULT CALLBACK WindowPeer::Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (WindowPeer* peer = Of(window))
+        return peer->HandleMessage(message, wParam, lParam);
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void WindowPeer::CreateChild(DWORD extendedStyle, const wchar_t* windowClass, DWORD style) {
+    const WindowPeer* parent = Of(control_.Parent());
+    style |= WS_CHILD;
+    if (control_.Visible)
+        style |= WS_VISIBLE;
+    if (IsFocusStop(control_))
+        style |= WS_TABSTOP;
+    const HWND window = ::CreateWindowExW(
+        extendedStyle, windowClass, L"", style, control_.Left, control_.Top, control_.Width,
+        control_.Height, parent != nullptr ? parent->Handle() : nullptr,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextControlId())), ::GetModuleHandleW(nullptr),
+        nullptr);
+    Adopt(window);
+    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    if (control_.TabOrder >= 0)
+        PlaceInTabOrder();
+}
+
+void WindowPeer::Adopt(HWND window) {
+    if (window == nullptr)
+        throw Exception("Error creating window");
+    window_.Reset(window);
+    ::SetPropW(window, kPeerProperty, this);
+}
+
+void WindowPeer::Watch() {
+    classProcedure_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowPeer::Route)));
+}
+
+void WindowPeer::DestroyWindow() {
+    const HWND window = Handle();
+    if (window == nullptr)
+        return;
+    if (classProcedure_ != nullptr) {
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProcedure_));
+        classProcedure_ = nullptr;
+    }
+    ::RemovePropW(window, kPeerProperty);
+    window_.Reset();
+}
+
+// Siblings are visited in z-order by the dialog manager: each focus stop goes right after the
+// last sibling made so far whose tab order is not above its own.
+void WindowPeer::PlaceInTabOrder() {
+    HWND after = HWND_TOP;
+    int afterOrder = -1;
+    for (const auto& sibling : control_.Parent()->Children()) {
+        if (sibling.get() == &control_)
+            break;
+        const WindowPeer* peer = Of(sibling.get());
+        if (peer != nullptr && sibling->TabOrder >= 0 && sibling->TabOrder <= control_.TabOrder &&
+            sibling->TabOrder >= afterOrder) {
+            after = peer->Handle();
+            afterOrder = sibling->TabOrder;
+        }
+    }
+    ::SetWindowPos(Handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+LRESULT WindowPeer::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (classProcedure_ != nullptr)
+        return ::CallWindowProcW(classProcedure_, Handle(), message, wParam, lParam);
+    return ::DefWindowProcW(Handle(), message, wParam, lParam);
+}
+
+LRESULT WindowPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Default(message, wParam, lParam);
+}
+
+void WindowPeer::PassNotification(WPARAM wParam, LPARAM lParam) {
+    if (WindowPeer* sender = Of(reinterpret_cast<HWND>(lParam)))
+        sender->Notify(HIWORD(wParam));
+}
+
+std::wstring WindowPeer::WindowText() const {
+    const int length = ::GetWindowTextLengthW(Handle());
+    if (length <= 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(Handle(), text.data(), length + 1)));
+    return text;
+}
+
+std::string WindowPeer::Text() const {
+    return Utf8FromWide(WindowText());
+}
+
+void WindowPeer::SetText(const std::string& text) {
+    ::SetWindowTextW(Handle(), WideFromUtf8(text).c_str());
+}
+
+void WindowPeer::Update() {
+    if (control_.Align != TAlign::alNone) {
+        if (WindowPeer* parent = Of(control_.Parent()))
+            parent->LayOutChildren();
+    } else {
+        const SIZE size = PlacedSize();
+        ::SetWindowPos(Handle(), nullptr, control_.Left, control_.Top, size.cx, size.cy,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const bool shown = (::GetWindowLongW(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown != control_.Visible)
+        ::ShowWindow(Handle(), control_.Visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void WindowPeer::SetFocus() {
+    ::SetFocus(Handle());
+}
+
+SIZE WindowPeer::PlacedSize() const {
+    return {control_.Width, control_.Height};
+}
+
+RECT WindowPeer::AlignArea() const {
+    RECT area{};
+    ::GetClientRect(Handle(), &area);
+    return area;
+}
+
+void WindowPeer::LayOutChildren() {
+    std::vector<qt::AlignedChild> aligned;
+    std::vector<const WindowPeer*> peers;
+    for (const auto& child : control_.Children()) {
+        const WindowPeer* peer = Of(child.get());
+        if (child->Align == TAlign::alNone || peer == nullptr)
+            continue;
+        aligned.push_back({child->Align, {child->Left, child->Top, child->Width, child->Height}});
+        peers.push_back(peer);
+    }
+    if (aligned.empty())
+        return;
+    const RECT area = AlignArea();
+    const std::vector<qt::Rect> placed =
+        qt::AlignChildren({area.left, area.top, std::max(0L, area.right - area.left),
+                           std::max(0L, area.bottom - area.top)},
+                          aligned);
+    for (std::size_t i = 0; i < peers.size(); ++i)
+        ::SetWindowPos(peers[i]->Handle(), nullptr, placed[i].left, placed[i].top, placed[i].width,
+                       placed[i].height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace vantrel::platform::win32

@@ -1,0 +1,84 @@
+// The Win32 half of a control: its window, made a child of its parent control's window (a form
+// is a top-level window), with the program's font. The window's notifications, and its own
+// messages where the peer watches them, come to the peer.
+#pragma once
+
+#include "platform/win32/toolkit_win32_system.hpp"
+
+#include <memory>
+#include <string>
+
+#include "platform/forms.hpp"
+#include "platform/win32/toolkit_win32_handles.hpp"
+
+namespace vantrel::platform::win32 {
+
+class WindowPeer : public ControlPeer {
+public:
+    ~WindowPeer() override;
+    WindowPeer(const WindowPeer&) = delete;
+    WindowPeer& operator=(const WindowPeer&) = delete;
+
+    HWND Handle() const { return window_.Get(); }
+    TControl& Control() const { return control_; }
+    HFONT Font() const { return font_->Get(); }
+
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+    // Places the window where the design says (an aligned control: where its parent's layout
+    // puts it) and shows or hides it.
+    void Update() override;
+    void SetFocus() override;
+
+    // The control sent its parent the notification `code` (WM_COMMAND).
+    virtual void Notify(WORD /*code*/) {}
+
+    // Places the aligned children inside this control's area for them.
+    void LayOutChildren();
+
+    // The peer of the program's control whose window is `window`, or of `control`; null for
+    // anything else.
+    static WindowPeer* Of(HWND window);
+    static WindowPeer* Of(const TControl* control);
+
+    // The window procedure of the toolkit's own window classes, and of the system's controls
+    // the toolkit watches: the messages go to the window's peer.
+    static LRESULT CALLBACK Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    explicit WindowPeer(TControl& control);
+
+    // Makes the window: a child of the parent control's window with its own identifier, a
+    // focus stop in the place its tab order gives it among its siblings when it has one;
+    // visible as the control is. A form's window is made by the form's peer itself.
+    void CreateChild(DWORD extendedStyle, const wchar_t* windowClass, DWORD style);
+    // Takes the window made by the peer itself.
+    void Adopt(HWND window);
+    // From now on the window's messages go through HandleMessage first.
+    void Watch();
+    // Destroys the window now, for peers whose own members the window uses.
+    void DestroyWindow();
+
+    // What the window does with a message; by default what its class does.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+    // Hands a WM_COMMAND notification to the peer of the control that sent it.
+    static void PassNotification(WPARAM wParam, LPARAM lParam);
+
+    std::wstring WindowText() const;
+
+    // The size the window takes: the designed one unless the control sizes itself.
+    virtual SIZE PlacedSize() const;
+    // The part of the client area that aligned children share.
+    virtual RECT AlignArea() const;
+
+private:
+    void PlaceInTabOrder();
+
+    TControl& control_;
+    std::shared_ptr<const UniqueFont> font_;
+    UniqueWindow window_;
+    WNDPROC classProcedure_ = nullptr; // set while the peer watches a system control
+};
+
+} // namespace vantrel::platform::win32

@@ -1,0 +1,121 @@
+// The application and its message loop on Win32.
+#include "platform/toolkit.hpp"
+
+#include <algorithm>
+
+#include "platform/win32/controls_win32.hpp"
+#include "platform/win32/panel_win32.hpp"
+#include "platform/win32/toolkit_win32.hpp"
+#include "platform/win32/toolkit_win32_form.hpp"
+#include "platform/win32/window_handle.hpp"
+
+namespace vantrel::platform::win32 {
+
+void RegisterWindowClasses() {
+    static const bool registered = [] {
+        RegisterFormClass();
+        RegisterPanelClass();
+        return true;
+    }();
+    (void)registered;
+}
+
+void HandleLoopMessage(HWND mainWindow, MSG& message) {
+    if (mainWindow != nullptr && ::IsDialogMessageW(mainWindow, &message))
+        return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
+int FirstShowCommand(const STARTUPINFOW& startup) {
+    if (startup.dwFlags & STARTF_USESHOWWINDOW) {
+        if (startup.wShowWindow == SW_SHOWMAXIMIZED)
+            return SW_SHOWMAXIMIZED;
+        if (startup.wShowWindow == SW_SHOWMINNOACTIVE)
+            return SW_SHOWMINNOACTIVE;
+    }
+    return SW_SHOWNORMAL;
+}
+
+POINT CentredOrigin(SIZE screen, SIZE window) {
+    return {std::max(0L, (screen.cx - window.cx) / 2), std::max(0L, (screen.cy - window.cy) / 2)};
+}
+
+} // namespace vantrel::platform::win32
+
+namespace vantrel::platform::toolkit {
+namespace {
+
+// Set when the application was told to end before its loop ran; the loop then returns at
+// once. Only a running loop gets a quit message: one posted outside it would end the next
+// modal box instead.
+bool quitRequested = false;
+bool loopRunning = false;
+
+// In the middle of the primary display, frame included.
+void PlaceInScreenCentre(HWND window) {
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    const POINT origin =
+        win32::CentredOrigin({::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+                             {bounds.right - bounds.left, bounds.bottom - bounds.top});
+    ::SetWindowPos(window, nullptr, origin.x, origin.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+void InitializeApplication() {
+    win32::RegisterWindowClasses();
+    quitRequested = false;
+}
+
+std::unique_ptr<ControlPeer> CreatePeer(TControl& control) {
+    win32::RegisterWindowClasses();
+    std::unique_ptr<win32::WindowPeer> peer;
+    switch (control.Kind()) {
+    case TControlKind::Form:
+        peer = win32::MakeFormPeer(static_cast<TForm&>(control));
+        break;
+    case TControlKind::Panel:
+        peer = win32::MakePanelPeer(control);
+        break;
+    default:
+        peer = win32::MakeControlPeer(control);
+        break;
+    }
+    peer->Update();
+    return peer;
+}
+
+void RunMessageLoop(TForm& mainForm) {
+    if (quitRequested) {
+        quitRequested = false;
+        return;
+    }
+    const HWND window = win32::WindowHandleOf(&mainForm);
+    if (window == nullptr)
+        return;
+    PlaceInScreenCentre(window);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    ::GetStartupInfoW(&startup);
+    // Activation gives the focus to the first control in tab order.
+    ::ShowWindow(window, win32::FirstShowCommand(startup));
+
+    loopRunning = true;
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+        win32::HandleLoopMessage(window, message);
+    loopRunning = false;
+    quitRequested = false;
+}
+
+void QuitMessageLoop() {
+    if (loopRunning)
+        ::PostQuitMessage(0);
+    else
+        quitRequested = true;
+}
+
+} // namespace vantrel::platform::toolkit

@@ -1,0 +1,23 @@
+// The parts of the Win32 toolkit's message loop that tests drive one by one.
+#pragma once
+
+#include "platform/win32/toolkit_win32_system.hpp"
+
+namespace vantrel::platform::win32 {
+
+// Registers the toolkit's window classes, once.
+void RegisterWindowClasses();
+
+// Handles one message of the loop: the keys of the dialog manager (Tab, Shift+Tab, Enter on
+// a button, Alt+letter) go to the main window's controls first, the rest is dispatched.
+void HandleLoopMessage(HWND mainWindow, MSG& message);
+
+// How the main window is first shown, from the way the program was started: maximised or
+// minimised without activation when asked for exactly that, normally otherwise.
+int FirstShowCommand(const STARTUPINFOW& startup);
+
+// The top-left corner that centres a window of `window` size on a display of `screen` size,
+// never left of or above the display's corner.
+POINT CentredOrigin(SIZE screen, SIZE window);
+
+} // namespace vantrel::platform::win32

@@ -1,0 +1,140 @@
+#include "platform/win32/toolkit_win32_form.hpp"
+
+#include "platform/win32/wide_text.hpp"
+
+namespace vantrel::platform::win32 {
+namespace {
+
+constexpr const wchar_t* kFormClass = L"VantrelForm";
+
+// The form's icon names one of the program's icon resources; a name the program does not
+// carry stands for its main icon.
+UniqueIcon LoadFormIcon(const std::string& name, int sizeMetric) {
+    const HINSTANCE program = ::GetModuleHandleW(nullptr);
+    const std::wstring wideName = WideFromUtf8(name);
+    const wchar_t* resource = ::FindResourceW(program, wideName.c_str(), RT_GROUP_ICON) != nullptr
+                                  ? wideName.c_str()
+                                  : kMainIconName;
+    const int size = ::GetSystemMetrics(sizeMetric);
+    return UniqueIcon(
+        static_cast<HICON>(::LoadImageW(program, resource, IMAGE_ICON, size, size, 0)));
+}
+
+class FormPeer final : public WindowPeer {
+public:
+    explicit FormPeer(TForm& form) : WindowPeer(form), form_(form) {
+        Adopt(::CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"",
+                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                                form.Width, form.Height, nullptr, nullptr,
+                                ::GetModuleHandleW(nullptr), nullptr));
+        if (!form.Icon.empty()) {
+            bigIcon_ = LoadFormIcon(form.Icon, SM_CXICON);
+            smallIcon_ = LoadFormIcon(form.Icon, SM_CXSMICON);
+            ::SendMessageW(Handle(), WM_SETICON, ICON_BIG,
+                           reinterpret_cast<LPARAM>(bigIcon_.Get()));
+            ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL,
+                           reinterpret_cast<LPARAM>(smallIcon_.Get()));
+        }
+    }
+    ~FormPeer() override { DestroyWindow(); }
+    FormPeer(const FormPeer&) = delete;
+    FormPeer& operator=(const FormPeer&) = delete;
+
+    // The designed size is the outer one, frame included; the message loop places and shows
+    // the window. A form that is no longer visible goes away.
+    void Update() override {
+        ::SetWindowPos(Handle(), nullptr, 0, 0, form_.Width, form_.Height,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!form_.Visible)
+            ::ShowWindow(Handle(), SW_HIDE);
+    }
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        // Every way of closing the window comes here; the close path decides what happens.
+        case WM_CLOSE: {
+            TForm& form = form_;
+            Application->Dispatch([&form] { form.Close(); });
+            return 0;
+        }
+        case WM_SIZE:
+            LayOutChildren();
+            return 0;
+        case WM_COMMAND:
+            PassNotification(wParam, lParam);
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE)
+                RememberFocus();
+            else if (HIWORD(wParam) == 0)
+                RestoreFocus();
+            return 0;
+        case WM_SETFOCUS:
+            if (!::IsIconic(Handle()))
+                RestoreFocus();
+            return 0;
+        case WM_NEXTDLGCTL:
+            MoveFocus(wParam, lParam);
+            return 0;
+        default:
+            return Default(message, wParam, lParam);
+        }
+    }
+
+private:
+    void RememberFocus() {
+        const HWND focus = ::GetFocus();
+        if (focus != nullptr && ::IsChild(Handle(), focus))
+            focus_ = focus;
+    }
+
+    // Back to the control that had the focus when the window was last left; the first one
+    // in tab order the first time, or when that control can no longer have it.
+    void RestoreFocus() {
+        HWND target = focus_;
+        if (target == nullptr || !::IsChild(Handle(), target) || !::IsWindowVisible(target) ||
+            !::IsWindowEnabled(target))
+            target = ::GetNextDlgTabItem(Handle(), nullptr, FALSE);
+        if (target != nullptr)
+            ::SetFocus(target);
+    }
+
+    // As a dialog box does: lParam true, wParam is the control to focus; otherwise the next
+    // control in tab order, or the previous one when wParam is true. An edit box's whole
+    // text is selected.
+    void MoveFocus(WPARAM wParam, LPARAM lParam) {
+        const HWND target = LOWORD(lParam) != 0
+                                ? reinterpret_cast<HWND>(wParam)
+                                : ::GetNextDlgTabItem(Handle(), ::GetFocus(), wParam != 0);
+        if (target == nullptr)
+            return;
+        if (::SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            ::SendMessageW(target, EM_SETSEL, 0, -1);
+        ::SetFocus(target);
+    }
+
+    TForm& form_;
+    UniqueIcon bigIcon_;
+    UniqueIcon smallIcon_;
+    HWND focus_ = nullptr;
+};
+
+} // namespace
+
+void RegisterFormClass() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &WindowPeer::Route;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kFormClass;
+    ::RegisterClassExW(&windowClass);
+}
+
+std::unique_ptr<WindowPeer> MakeFormPeer(TForm& form) {
+    return std::make_unique<FormPeer>(form);
+}
+
+} // namespace vantrel::platform::win32

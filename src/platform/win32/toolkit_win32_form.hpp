@@ -1,0 +1,17 @@
+// Forms: top-level windows of the toolkit's own class, with a resizable frame, the program's
+// icon, and the focus kept among their controls as a dialog box keeps it.
+#pragma once
+
+#include <memory>
+
+#include "platform/win32/controls_win32_peer.hpp"
+
+namespace vantrel::platform::win32 {
+
+// The resource name of the program's main icon, the one the system shows for the program.
+inline constexpr const wchar_t* kMainIconName = L"MAINICON";
+
+void RegisterFormClass();
+std::unique_ptr<WindowPeer> MakeFormPeer(TForm& form);
+
+} // namespace vantrel::platform::win32

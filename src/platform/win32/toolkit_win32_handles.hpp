@@ -1,0 +1,79 @@
+// Sole ownership of the window system's objects that the toolkit makes: windows, GDI objects,
+// icons and hooks, each given back to the system when its owner goes.
+#pragma once
+
+#include "platform/win32/toolkit_win32_system.hpp"
+
+#include <utility>
+
+namespace vantrel::platform::win32 {
+
+template <class Handle, auto Release> class UniqueObject {
+public:
+    UniqueObject() = default;
+    explicit UniqueObject(Handle handle) : handle_(handle) {}
+    ~UniqueObject() { Reset(); }
+    UniqueObject(const UniqueObject&) = delete;
+    UniqueObject& operator=(const UniqueObject&) = delete;
+    UniqueObject(UniqueObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    UniqueObject& operator=(UniqueObject&& other) noexcept {
+        if (this != &other)
+            Reset(std::exchange(other.handle_, nullptr));
+        return *this;
+    }
+
+    Handle Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+    // Gives back what is held so far and takes `handle` instead.
+    void Reset(Handle handle = nullptr) {
+        if (handle_ != nullptr)
+            Release(handle_);
+        handle_ = handle;
+    }
+
+private:
+    Handle handle_ = nullptr;
+};
+
+using UniqueWindow = UniqueObject<HWND, &::DestroyWindow>;
+using UniqueFont = UniqueObject<HFONT, &::DeleteObject>;
+using UniqueBitmap = UniqueObject<HBITMAP, &::DeleteObject>;
+using UniqueIcon = UniqueObject<HICON, &::DestroyIcon>;
+using UniqueHook = UniqueObject<HHOOK, &::UnhookWindowsHookEx>;
+
+// A window's device context for drawing or measuring, given back when the owner goes.
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(::GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_ != nullptr)
+            ::ReleaseDC(window_, dc_);
+    }
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// An object selected into a device context for as long as the owner lives; the one it
+// replaced comes back afterwards.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
+    ~SelectedObject() {
+        if (previous_ != nullptr && previous_ != HGDI_ERROR)
+            ::SelectObject(dc_, previous_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+} // namespace vantrel::platform::win32

@@ -1,0 +1,184 @@
+// The four settings routines of ToolUnit on real files, as the main window uses them.
+#include "ToolUnit.hpp"
+
+#include "core/exceptions.hpp"
+#include "settings_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using vantrel::test::Names;
+using vantrel::test::PermissionBits;
+using vantrel::test::ReadBytes;
+using vantrel::test::RunAsNobody;
+using vantrel::test::ScratchFolder;
+using vantrel::test::WriteBytes;
+
+const std::string kCannotWrite = " に書き込めません";
+
+class SettingsRoutinesTest : public ::testing::Test {
+protected:
+    ScratchFolder folder_;
+    const std::string base_ = folder_.File("Vantrel");
+    const std::string file_ = base_ + ".ini";
+};
+
+TEST_F(SettingsRoutinesTest, FlagReadsAsAnInteger) {
+    struct FlagCase {
+        const char* stored;
+        bool read; // with the default true
+    };
+    const FlagCase cases[] = {
+        {"0", false},  {"0x0", false}, {"00", false},         {"\"0\"", false}, {"1", true},
+        {"2", true},   {"-1", true},   {"0x10", true},        {"", true},       {"word", true},
+        {"12a", true}, {"0x", true},   {"99999999999", true},
+    };
+    for (const FlagCase& c : cases) {
+        WriteBytes(file_, std::string("[program]\r\nshortcut=") + c.stored + "\r\n");
+        EXPECT_EQ(ReadIniBool(base_, "program", "shortcut", true), c.read)
+            << '"' << c.stored << '"';
+    }
+    // Where the text is not an integer, the default decides, whichever it is.
+    EXPECT_FALSE(ReadIniBool(base_, "program", "shortcut", false));
+    EXPECT_FALSE(ReadIniBool(base_, "program", "absent", false));
+    EXPECT_TRUE(ReadIniBool(base_, "program", "absent", true));
+}
+
+TEST_F(SettingsRoutinesTest, FirstCloseWritesBothSectionsInOrder) {
+    EXPECT_EQ(ReadIniString(base_, "start", "option", "-wc"), "-wc");
+    EXPECT_FALSE(fs::exists(file_)) << "reading creates nothing";
+
+    WriteIniString(base_, "start", "option", "-wc");
+    WriteIniBool(base_, "program", "shortcut", false);
+    EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=-wc\r\n[program]\r\nshortcut=0\r\n");
+
+    WriteIniString(base_, "start", "option", "");
+    WriteIniBool(base_, "program", "shortcut", true);
+    EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=\r\n[program]\r\nshortcut=1\r\n");
+    EXPECT_EQ(ReadIniString(base_, "start", "option", "-wc"), "") << "empty, not the default";
+}
+
+TEST_F(SettingsRoutinesTest, WriteKeepsEveryOtherLine) {
+    WriteBytes(file_, "; Vantrel settings\n"
+                      "# edited by hand\r\n"
+                      "\n"
+                      "[Start]\n"
+                      "  other = x  \n"
+                      "Option = -w -c ; typed\n"
+                      "\r\n"
+                      "[window]\r\n"
+                      "left=10\r\n"
+                      "\r\n"
+                      "\r\n"
+                      "[tail]\n"
+                      "k=v");
+    WriteIniString(base_, "start", "option", "-c");
+    WriteIniBool(base_, "window", "shortcut", false);
+    WriteIniBool(base_, "program", "shortcut", false);
+    EXPECT_EQ(ReadBytes(file_), "; Vantrel settings\n"
+                                "# edited by hand\r\n"
+                                "\n"
+                                "[Start]\n"
+                                "  other = x  \n"
+                                "Option = -c\n"
+                                "\r\n"
+                                "[window]\r\n"
+                                "left=10\r\n"
+                                "shortcut=0\r\n"
+                                "\r\n"
+                                "\r\n"
+                                "[tail]\n"
+                                "k=v\r\n"
+                                "[program]\r\n"
+                                "shortcut=0\r\n");
+}
+
+TEST_F(SettingsRoutinesTest, FailedWriteNamesTheFullPath) {
+    // Format directives in the path must come out as they are.
+    const std::string base = folder_.File("100%s%d%n/Vantrel");
+    try {
+        WriteIniString(base, "start", "option", "-c");
+        FAIL() << "no error";
+    } catch (const vantrel::Exception& error) {
+        EXPECT_EQ(error.Message(), base + ".ini" + kCannotWrite);
+        EXPECT_STREQ(error.ClassName(), "Exception");
+    }
+    EXPECT_THROW(WriteIniBool(base, "program", "shortcut", false), vantrel::Exception);
+    // A value with a line break would add lines of its own; it is refused.
+    EXPECT_THROW(WriteIniString(base_, "start", "option", "-c\n[program]\nshortcut=1"),
+                 vantrel::Exception);
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+// Writes as a user who is neither the owner of the file nor of the folder: the user may write
+// only where the permissions let every user write.
+TEST_F(SettingsRoutinesTest, UnwritableFileOrFolderFailsForAnOrdinaryUser) {
+    struct AccessCase {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode; // 0: no file
+        bool stored;
+    };
+    const AccessCase cases[] = {
+        {"file and folder writable", 0777, 0666, true},
+        {"folder writable, no file yet", 0777, 0, true},
+        {"file not writable, folder writable", 0777, 0644, false},
+        {"folder not writable, no file yet", 0755, 0, false},
+        {"folder not writable, file writable", 0755, 0666, false},
+    };
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs the superuser to act as another user";
+    }
+    ASSERT_EQ(::chmod(folder_.Path().c_str(), 0755), 0);
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    const std::string before = "; kept\r\n[start]\r\noption=-wc\r\n";
+    int index = 0;
+    for (const AccessCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path caseFolder = folder_.Path() / std::to_string(index++);
+        fs::create_directory(caseFolder);
+        const std::string base = (caseFolder / "Vantrel").string();
+        const std::string file = base + ".ini";
+        if (c.fileMode != 0) {
+            WriteBytes(file, before);
+            ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        }
+        ASSERT_EQ(::chmod(caseFolder.c_str(), c.folderMode), 0);
+
+        const auto told = RunAsNobody([&] {
+            try {
+                WriteIniString(base, "start", "option", "-c");
+                return std::string("stored");
+            } catch (const vantrel::Exception& error) {
+                return error.Message();
+            }
+        });
+        if (!told) {
+            GTEST_SKIP() << "cannot drop the superuser's rights";
+        }
+        if (c.stored) {
+            EXPECT_EQ(*told, "stored");
+            EXPECT_EQ(ReadIniString(base, "start", "option", "?"), "-c");
+            EXPECT_EQ(PermissionBits(file), c.fileMode != 0 ? c.fileMode : 0666 & ~umask);
+        } else {
+            EXPECT_EQ(*told, file + kCannotWrite);
+            if (c.fileMode != 0) {
+                EXPECT_EQ(ReadBytes(file), before);
+                EXPECT_EQ(PermissionBits(file), c.fileMode);
+            }
+            EXPECT_EQ(Names(caseFolder).size(), c.fileMode != 0 ? 1u : 0u);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// The crash test's writer: stores the two crash values in turn with WriteIniString, without
+// end, until it is killed.
+//   vantrel_settings_writer BASE_PATH FIRST
+// BASE_PATH is the settings file's path without ".ini"; FIRST (0 or 1) the value stored
+// first. After the first store it writes "r" to its standard output.
+#include "ToolUnit.hpp"
+
+#include "crash_values.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        return 2;
+    }
+    const std::string base = argv[1];
+    int which = std::atoi(argv[2]) == 0 ? 0 : 1;
+    const std::string values[2] = {vantrel::test::CrashValue(0), vantrel::test::CrashValue(1)};
+    try {
+        WriteIniString(base, vantrel::test::kCrashSection, vantrel::test::kCrashKey, values[which]);
+        if (::write(STDOUT_FILENO, "r", 1) != 1) {
+            return 1;
+        }
+        for (;;) {
+            which = 1 - which;
+            WriteIniString(base, vantrel::test::kCrashSection, vantrel::test::kCrashKey,
+                           values[which]);
+        }
+    } catch (const std::exception&) {
+        return 1;
+    }
+}

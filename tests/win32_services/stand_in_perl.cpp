@@ -1,0 +1,101 @@
+// A stand-in for the Perl interpreter, built as perl.exe beside the test programs: Wine has no
+// Windows Perl, and a Linux program started from Wine bypasses the pipes.
+//
+// Given "<option> <path>" (split as the C runtime splits a command line), it opens the script
+// by its UTF-16 path and imitates a syntax check on the one thing it looks at, braces:
+//   - balanced:     "<path> syntax OK", exit code 0;
+//   - unbalanced:   perl's two lines for a missing or an unmatched right curly bracket, then
+//                   "<path> had compilation errors.", exit code 255;
+//   - no such file: "Can't open perl script "<path>": No such file or directory", exit code 2.
+// Like perl on Windows it writes to standard error in the ANSI code page, lines ending in
+// CR LF: a character that code page lacks comes out as the code page's substitute.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string Ansi(std::wstring_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length = static_cast<int>(text.size());
+    const int needed =
+        ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(needed), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, bytes.data(), needed, nullptr, nullptr);
+    return bytes;
+}
+
+void Say(const std::string& line) {
+    const std::string text = line + "\r\n";
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+                &written, nullptr);
+}
+
+bool ReadWhole(const wchar_t* path, std::string& contents) {
+    const HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+        contents.append(buffer, got);
+    }
+    ::CloseHandle(file);
+    return true;
+}
+
+int Check(const std::string& path, const std::string& script) {
+    int depth = 0;
+    int line = 1;
+    for (const char c : script) {
+        if (c == '\n') {
+            ++line;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth < 0) {
+            const std::string at = path + " line " + std::to_string(line);
+            Say("Unmatched right curly bracket at " + at + ", at end of line");
+            Say("syntax error at " + at + ", near \"}\"");
+            Say(path + " had compilation errors.");
+            return 255;
+        }
+    }
+    if (depth > 0) {
+        const int last = !script.empty() && script.back() == '\n' ? line - 1 : line;
+        const std::string at = path + " line " + std::to_string(last);
+        Say("Missing right curly or square bracket at " + at + ", at end of line");
+        Say("syntax error at " + at + ", at EOF");
+        Say(path + " had compilation errors.");
+        return 255;
+    }
+    Say(path + " syntax OK");
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (arguments == nullptr || count != 3) {
+        Say("stand-in perl: expects an option and a script path");
+        return 2;
+    }
+    const std::string path = Ansi(arguments[2]);
+    std::string script;
+    const bool found = ReadWhole(arguments[2], script);
+    ::LocalFree(arguments);
+    if (!found) {
+        Say("Can't open perl script \"" + path + "\": No such file or directory");
+        return 2;
+    }
+    return Check(path, script);
+}

@@ -1,0 +1,275 @@
+// The keyboard and the mouse on the main window, its close path and its message loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/win32/toolkit_win32.hpp"
+#include "platform/win32/window_handle.hpp"
+#include "window_fixture.hpp"
+
+namespace vantrel::testing {
+namespace {
+
+using WindowKeyboardTest = Win32WindowTest;
+
+std::pair<DWORD, DWORD> Selection(HWND edit) {
+    DWORD start = 0, end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+TEST_F(WindowKeyboardTest, TabVisitsTheSixControlsInOrder) {
+    ShowWindow();
+    const std::vector<TControl*> order = {form->Edit2,   form->ComboBox1, form->Button4,
+                                          form->Button1, form->Button3,   form->Memo3};
+    ASSERT_EQ(FocusedControl(), form->Edit2) << "the first control has the focus when shown";
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        PressKey(window, VK_TAB);
+        EXPECT_EQ(FocusedControl(), order[i % order.size()]) << "Tab number " << i;
+    }
+    for (std::size_t i = order.size(); i > 0; --i) {
+        PressKey(window, VK_TAB, {VK_SHIFT});
+        EXPECT_EQ(FocusedControl(), order[i - 1]) << "Shift+Tab back to " << i - 1;
+    }
+    // The dialog manager's own walk agrees, in both directions.
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const HWND from = Handle(order[i]);
+        EXPECT_EQ(::GetNextDlgTabItem(window, from, FALSE), Handle(order[(i + 1) % order.size()]));
+        EXPECT_EQ(::GetNextDlgTabItem(window, from, TRUE),
+                  Handle(order[(i + order.size() - 1) % order.size()]));
+    }
+}
+
+// In the pane Tab moves on and leaves the text alone; Enter starts a new line.
+TEST_F(WindowKeyboardTest, TabLeavesThePaneAndEnterBreaksTheLine) {
+    ShowWindow();
+    form->Memo3->SetText("ab");
+    form->Memo3->SetFocus();
+    const HWND pane = Handle(form->Memo3);
+    ::SendMessageW(pane, EM_SETSEL, 2, 2);
+    PressKey(window, VK_RETURN);
+    EXPECT_EQ(form->Memo3->Text(), "ab\n");
+    EXPECT_EQ(FocusedControl(), form->Memo3);
+    PressKey(window, VK_TAB);
+    EXPECT_EQ(FocusedControl(), form->Edit2);
+    EXPECT_EQ(form->Memo3->Text(), "ab\n");
+    // Escape in the pane neither closes anything nor changes the text.
+    form->Memo3->SetFocus();
+    PressKey(window, VK_ESCAPE);
+    EXPECT_TRUE(::IsWindow(Handle(form->Panel1)));
+    EXPECT_TRUE(::IsWindowVisible(Handle(form->Memo3)));
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_EQ(form->Memo3->Text(), "ab\n");
+}
+
+// Access keys press their buttons from anywhere in the window, the pane included; Enter and
+// the space bar press the button that has the focus.
+TEST_F(WindowKeyboardTest, AccessKeysEnterAndSpacePressButtons) {
+    ShowWindow();
+    std::map<std::string, int> clicks;
+    for (TButton* button : {form->Button4, form->Button1, form->Button3})
+        button->OnClick = [&clicks, button](TObject* sender) {
+            EXPECT_EQ(sender, button);
+            ++clicks[button->Name()];
+        };
+    struct Case {
+        TControl* focused;
+        wchar_t letter;
+        const char* pressed;
+    };
+    const Case cases[] = {
+        {form->Edit2, L'o', "Button4"},
+        {form->Memo3, L'c', "Button1"},
+        {form->ComboBox1, L'x', "Button3"},
+        {form->Memo3, L'X', "Button3"},
+    };
+    for (const Case& c : cases) {
+        clicks.clear();
+        c.focused->SetFocus();
+        PressAccessKey(window, c.letter);
+        EXPECT_EQ(clicks, (std::map<std::string, int>{{c.pressed, 1}})) << char(c.letter);
+    }
+    for (UINT key : {VK_RETURN, VK_SPACE}) {
+        clicks.clear();
+        form->Button1->SetFocus();
+        PressKey(window, key);
+        EXPECT_EQ(clicks, (std::map<std::string, int>{{"Button1", 1}})) << key;
+    }
+    // Enter elsewhere presses nothing.
+    clicks.clear();
+    form->Edit2->SetFocus();
+    PressKey(window, VK_RETURN);
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(WindowKeyboardTest, PathBoxSelectsItsTextUnlessClicked) {
+    ShowWindow();
+    form->Edit2->SetText("C:\\スクリプト\\a.pl");
+    const HWND path = Handle(form->Edit2);
+    const DWORD length = static_cast<DWORD>(::GetWindowTextLengthW(path));
+
+    form->Button1->SetFocus();
+    form->Edit2->SetFocus();
+    EXPECT_EQ(Selection(path), std::make_pair(DWORD{0}, length)) << "focus by the program";
+
+    form->ComboBox1->SetFocus();
+    PressKey(window, VK_TAB, {VK_SHIFT});
+    ASSERT_EQ(FocusedControl(), form->Edit2);
+    EXPECT_EQ(Selection(path), std::make_pair(DWORD{0}, length)) << "focus by Shift+Tab";
+
+    form->Button1->SetFocus();
+    const LPARAM nearLeft = MAKELPARAM(4, 8);
+    ::SendMessageW(path, WM_LBUTTONDOWN, MK_LBUTTON, nearLeft);
+    ::SendMessageW(path, WM_LBUTTONUP, 0, nearLeft);
+    const auto [start, end] = Selection(path);
+    EXPECT_EQ(start, end) << "a click places the caret";
+}
+
+TEST_F(WindowKeyboardTest, MouseClicksRunTheHandlers) {
+    ShowWindow();
+    int bannerClicks = 0, checkClicks = 0;
+    form->Image10->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, form->Image10);
+        ++bannerClicks;
+    };
+    form->Button1->OnClick = [&](TObject*) { ++checkClicks; };
+    const HWND banner = Handle(form->Image10);
+    ::SendMessageW(banner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    ::SendMessageW(banner, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    ::SendMessageW(Handle(form->Button1), BM_CLICK, 0, 0);
+    EXPECT_EQ(bannerClicks, 1);
+    EXPECT_EQ(checkClicks, 1);
+}
+
+// Every way of closing runs the close path once and ends the program: the window stays
+// until the program destroys it, and a loop not yet running ends at once.
+struct CloseWay {
+    const char* name;
+    void (*close)(HWND window, TForm1& form);
+};
+
+class CloseTest : public Win32WindowTest, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(CloseTest, RunsTheClosePathOnceAndEndsTheProgram) {
+    ShowWindow();
+    int closes = 0;
+    form->OnClose = [&](TObject* sender, TCloseAction& action) {
+        EXPECT_EQ(sender, form);
+        EXPECT_EQ(action, TCloseAction::caHide);
+        ++closes;
+    };
+    GetParam().close(window, *form);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(::IsWindow(window));
+
+    auto loopRan = std::make_shared<bool>(false);
+    RunInMessageLoop([loopRan] { *loopRan = true; });
+    Application->Run();
+    EXPECT_FALSE(*loopRan);
+}
+
+const CloseWay kCloseWays[] = {
+    {"CloseMessage", [](HWND window, TForm1&) { ::SendMessageW(window, WM_CLOSE, 0, 0); }},
+    {"SystemMenu",
+     [](HWND window, TForm1&) { ::SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"AltF4",
+     [](HWND window, TForm1& form) {
+         form.Memo3->SetFocus();
+         MSG key{::GetFocus(), WM_SYSKEYDOWN, VK_F4, 1 | (LPARAM{1} << 29), 0, {}};
+         platform::win32::HandleLoopMessage(window, key);
+         HandleWaitingMessages(window);
+     }},
+    {"CloseButton",
+     [](HWND, TForm1& form) {
+         ::SendMessageW(platform::win32::WindowHandleOf(form.Button3), BM_CLICK, 0, 0);
+     }},
+    {"CloseAccessKey",
+     [](HWND window, TForm1& form) {
+         form.Edit2->SetFocus();
+         PressAccessKey(window, L'x');
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, ::testing::ValuesIn(kCloseWays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The loop shows the window in the middle of the display, the path box focused with its text
+// selected, and runs until the close path ends it.
+TEST_F(WindowKeyboardTest, TheLoopShowsTheWindowAndRunsUntilClosed) {
+    form->Edit2->SetText("C:\\a b.pl");
+    bool ran = false;
+    RunInMessageLoop([&] {
+        ran = true;
+        EXPECT_TRUE(::IsWindowVisible(window));
+        EXPECT_EQ(::GetActiveWindow(), window);
+        const RECT placed = PlaceOf(window);
+        EXPECT_EQ(placed.left, std::max(0, (::GetSystemMetrics(SM_CXSCREEN) - 574) / 2));
+        EXPECT_EQ(placed.top, std::max(0, (::GetSystemMetrics(SM_CYSCREEN) - 630) / 2));
+        EXPECT_EQ(FocusedControl(), form->Edit2);
+        const auto length = static_cast<DWORD>(::GetWindowTextLengthW(Handle(form->Edit2)));
+        EXPECT_EQ(Selection(Handle(form->Edit2)), std::make_pair(DWORD{0}, length));
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+    Application->Run();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(::IsWindow(window));
+}
+
+// Focus comes back to the control that had it when the window is activated again.
+TEST_F(WindowKeyboardTest, ActivationBringsTheFocusBack) {
+    ShowWindow();
+    form->Button3->SetFocus();
+    ::SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    ::SetFocus(nullptr);
+    ::SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(FocusedControl(), form->Button3);
+}
+
+TEST(FirstShow, FollowsTheStartersShowCommand) {
+    struct Case {
+        DWORD flags;
+        WORD show;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, SW_SHOWMAXIMIZED, SW_SHOWNORMAL},
+        {STARTF_USESHOWWINDOW, SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
+        {STARTF_USESHOWWINDOW, SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE},
+        {STARTF_USESHOWWINDOW, SW_SHOWMINIMIZED, SW_SHOWNORMAL},
+        {STARTF_USESHOWWINDOW, SW_HIDE, SW_SHOWNORMAL},
+        {STARTF_USESHOWWINDOW, SW_SHOWNORMAL, SW_SHOWNORMAL},
+    };
+    for (const Case& c : cases) {
+        STARTUPINFOW startup{};
+        startup.dwFlags = c.flags;
+        startup.wShowWindow = c.show;
+        EXPECT_EQ(platform::win32::FirstShowCommand(startup), c.expected)
+            << c.flags << " " << c.show;
+    }
+}
+
+TEST(FirstShow, CentresOnTheDisplayButNeverBeyondItsCorner) {
+    struct Case {
+        SIZE screen, window;
+        POINT expected;
+    };
+    const Case cases[] = {
+        {{1280, 1024}, {574, 630}, {353, 197}}, {{1281, 1025}, {574, 630}, {353, 197}},
+        {{574, 630}, {574, 630}, {0, 0}},       {{500, 1024}, {574, 630}, {0, 197}},
+        {{800, 600}, {574, 630}, {113, 0}},
+    };
+    for (const Case& c : cases) {
+        const POINT origin = platform::win32::CentredOrigin(c.screen, c.window);
+        EXPECT_EQ(origin.x, c.expected.x) << c.screen.cx;
+        EXPECT_EQ(origin.y, c.expected.y) << c.screen.cy;
+    }
+}
+
+} // namespace
+} // namespace vantrel::testing

@@ -1,0 +1,203 @@
+// The main window's design as the Win32 toolkit builds it at 96 DPI: places and sizes, the
+// resize rule, the labels, the font, the pictures.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "window_fixture.hpp"
+
+namespace vantrel::testing {
+namespace {
+
+struct Box {
+    long left, top, width, height;
+    friend bool operator==(const Box&, const Box&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Box& box) {
+        return out << '(' << box.left << ',' << box.top << ' ' << box.width << 'x' << box.height
+                   << ')';
+    }
+};
+
+Box BoxOf(const RECT& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE ClientSize(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+// Gives the window a client area of the size asked for, frame around it.
+void SetClientSize(HWND window, int width, int height) {
+    RECT outer{0, 0, width, height};
+    ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)));
+    ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The height of a line of text in the window's font.
+long TextHeight(HWND window) {
+    const HDC dc = ::GetDC(window);
+    const HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(window, dc);
+    return metrics.tmHeight;
+}
+
+LOGFONTW FontOf(HWND window) {
+    LOGFONTW description{};
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+    ::GetObjectW(font, sizeof description, &description);
+    return description;
+}
+
+using WindowLayoutTest = Win32WindowTest;
+
+TEST_F(WindowLayoutTest, DesignedSizeAndPlaces) {
+    {
+        const HDC screen = ::GetDC(nullptr);
+        ASSERT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), 96) << "the design is for 96 DPI";
+        ::ReleaseDC(nullptr, screen);
+    }
+    RECT outer{};
+    ::GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.right - outer.left, 574);
+    EXPECT_EQ(outer.bottom - outer.top, 630);
+    const SIZE client = ClientSize(window);
+    EXPECT_EQ(client.cx, 566);
+    EXPECT_EQ(client.cy, 603);
+    EXPECT_EQ(RawText(window), L"Vantrel");
+
+    // The bands keep their height and the pane takes the rest; the controls in the bands keep
+    // their places and sizes, cut off or not. The system makes the drop-down box as high as
+    // its font needs: 20 pixels for a face 12 pixels high, as designed.
+    const long optionsHeight = 20 + TextHeight(Handle(form->ComboBox1)) - 12;
+    struct Placed {
+        TControl* control;
+        Box designed;
+        Box resized; // at a client area of 700 x 400
+        Box small;   // at a client area of 300 x 120: the bands overlap, the pane has nothing
+    };
+    SetClientSize(window, 566, 603);
+    const std::vector<Placed> placed = {
+        {form->Panel1, {0, 0, 566, 603}, {0, 0, 700, 400}, {0, 0, 300, 120}},
+        {form->Panel2, {1, 1, 564, 104}, {1, 1, 698, 104}, {1, 1, 298, 104}},
+        {form->Panel3, {1, 554, 564, 48}, {1, 351, 698, 48}, {1, 71, 298, 48}},
+        {form->Memo3, {1, 105, 564, 449}, {1, 105, 698, 246}, {1, 105, 298, 0}},
+        {form->Edit2, {134, 8, 403, 20}, {134, 8, 403, 20}, {134, 8, 403, 20}},
+        {form->ComboBox1,
+         {136, 40, 145, optionsHeight},
+         {136, 40, 145, optionsHeight},
+         {136, 40, 145, optionsHeight}},
+        {form->Button4, {296, 40, 81, 25}, {296, 40, 81, 25}, {296, 40, 81, 25}},
+        {form->Button1, {384, 39, 75, 25}, {384, 39, 75, 25}, {384, 39, 75, 25}},
+        {form->Button3, {464, 39, 73, 25}, {464, 39, 73, 25}, {464, 39, 73, 25}},
+        {form->Image10, {468, 11, 88, 30}, {468, 11, 88, 30}, {468, 11, 88, 30}},
+        {form->Memo2, {6, 16, 299, 41}, {6, 16, 299, 41}, {6, 16, 299, 41}},
+    };
+    for (const Placed& p : placed)
+        EXPECT_EQ(BoxOf(PlaceOf(Handle(p.control))), p.designed) << p.control->Name();
+    SetClientSize(window, 700, 400);
+    for (const Placed& p : placed)
+        EXPECT_EQ(BoxOf(PlaceOf(Handle(p.control))), p.resized) << p.control->Name();
+    SetClientSize(window, 300, 120);
+    for (const Placed& p : placed)
+        EXPECT_EQ(BoxOf(PlaceOf(Handle(p.control))), p.small) << p.control->Name();
+}
+
+// Each label is as large as its caption in the window's font, from its designed corner, and
+// ends before the control it names.
+TEST_F(WindowLayoutTest, LabelsFitTheirCaptions) {
+    struct Labelled {
+        TLabel* label;
+        long left, top;
+        TControl* named; // the control right of it, or none
+    };
+    const Labelled labels[] = {
+        {form->Label1, 8, 80, nullptr},
+        {form->Label2, 16, 40, form->ComboBox1},
+        {form->Label3, 64, 8, form->Edit2},
+        {form->Label17, 424, 29, form->Image10},
+    };
+    for (const Labelled& l : labels) {
+        const HWND label = Handle(l.label);
+        const std::wstring caption = RawText(label);
+        ASSERT_FALSE(caption.empty()) << l.label->Name();
+        SIZE extent{};
+        const HDC dc = ::GetDC(label);
+        const HGDIOBJ previous =
+            ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+        ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+        ::SelectObject(dc, previous);
+        ::ReleaseDC(label, dc);
+
+        const Box placed = BoxOf(PlaceOf(label));
+        EXPECT_EQ(placed, (Box{l.left, l.top, extent.cx, extent.cy})) << l.label->Name();
+        if (l.named != nullptr) {
+            EXPECT_LE(placed.left + placed.width, PlaceOf(Handle(l.named)).left) << l.label->Name();
+        }
+    }
+}
+
+TEST_F(WindowLayoutTest, EveryControlTakesTheWindowsFont) {
+    std::vector<TControl*> controls = {form->Panel1,  form->Panel2,  form->Panel3,  form->Label1,
+                                       form->Label2,  form->Label3,  form->Edit2,   form->ComboBox1,
+                                       form->Button4, form->Button1, form->Button3, form->Image10,
+                                       form->Label17, form->Memo2,   form->Memo3};
+    const LRESULT shared = ::SendMessageW(Handle(form->Edit2), WM_GETFONT, 0, 0);
+    ASSERT_NE(shared, 0);
+    for (TControl* control : controls) {
+        const HWND controlWindow = Handle(control);
+        if (control->Kind() != TControlKind::Panel && control->Kind() != TControlKind::Image) {
+            EXPECT_EQ(::SendMessageW(controlWindow, WM_GETFONT, 0, 0), shared) << control->Name();
+        }
+    }
+    const LOGFONTW font = FontOf(Handle(form->Edit2));
+    EXPECT_EQ(std::wstring(font.lfFaceName), L"ＭＳ Ｐゴシック");
+    EXPECT_EQ(font.lfHeight, -12);
+    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+    EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
+}
+
+TEST_F(WindowLayoutTest, HiddenPaneAndTheRestShown) {
+    ShowWindow();
+    EXPECT_FALSE(::IsWindowVisible(Handle(form->Memo2)));
+    for (TControl* control : std::vector<TControl*>{form->Edit2, form->ComboBox1, form->Memo3,
+                                                    form->Image10, form->Label17})
+        EXPECT_TRUE(::IsWindowVisible(Handle(control))) << control->Name();
+}
+
+TEST_F(WindowLayoutTest, BannerAndIconComeFromTheProgramFile) {
+    const auto banner = reinterpret_cast<HBITMAP>(
+        ::SendMessageW(Handle(form->Image10), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(banner, nullptr);
+    BITMAP picture{};
+    ::GetObjectW(banner, sizeof picture, &picture);
+    EXPECT_EQ(picture.bmWidth, 88);
+    EXPECT_EQ(picture.bmHeight, 31);
+    // Drawn from the control's top-left corner, its last row cut off.
+    EXPECT_EQ(BoxOf(PlaceOf(Handle(form->Image10))), (Box{468, 11, 88, 30}));
+
+    for (WPARAM kind : {ICON_BIG, ICON_SMALL}) {
+        const auto icon = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, kind, 0));
+        ASSERT_NE(icon, nullptr) << kind;
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(icon, &info));
+        BITMAP mask{};
+        ::GetObjectW(info.hbmMask, sizeof mask, &mask);
+        EXPECT_EQ(mask.bmWidth, ::GetSystemMetrics(kind == ICON_BIG ? SM_CXICON : SM_CXSMICON));
+        ::DeleteObject(info.hbmMask);
+        if (info.hbmColor != nullptr)
+            ::DeleteObject(info.hbmColor);
+    }
+}
+
+} // namespace
+} // namespace vantrel::testing

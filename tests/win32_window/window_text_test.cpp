@@ -1,0 +1,89 @@
+// Texts between the program (UTF-8, "\n") and the controls (UTF-16, a pane's "\r\n").
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/texts.hpp"
+#include "platform/win32/controls_win32_line_breaks.hpp"
+#include "window_fixture.hpp"
+
+namespace vantrel::testing {
+namespace {
+
+using WindowTextTest = Win32WindowTest;
+
+TEST_F(WindowTextTest, TextsGoThroughAsTheControlsShowThem) {
+    struct Case {
+        TControl* control;
+        std::string text;
+        std::wstring shown;
+    };
+    const std::vector<Case> cases = {
+        {form, "Vantrel ‐ 構文", L"Vantrel ‐ 構文"},
+        {form->Edit2, "C:\\作業 フォルダ\\スクリプト.pl", L"C:\\作業 フォルダ\\スクリプト.pl"},
+        {form->Edit2, "", L""},
+        {form->ComboBox1, "-wc ＋", L"-wc ＋"},
+        {form->Label17, "作者→", L"作者→"},
+        {form->Button1, "&Check", L"&Check"},
+        {form->Memo3, "syntax OK\n警告: 1行目\n\n最後", L"syntax OK\r\n警告: 1行目\r\n\r\n最後"},
+        {form->Memo3, "行末で終わる\n", L"行末で終わる\r\n"},
+        {form->Memo2, "出力\n", L"出力\r\n"},
+        {form->Memo3, "😀 outside the BMP", L"\U0001F600 outside the BMP"},
+    };
+    for (const Case& c : cases) {
+        c.control->SetText(c.text);
+        EXPECT_EQ(RawText(Handle(c.control)), c.shown) << c.control->Name() << ": " << c.text;
+        EXPECT_EQ(c.control->Text(), c.text) << c.control->Name();
+    }
+}
+
+TEST_F(WindowTextTest, DesignedTextsAndTheOptionList) {
+    EXPECT_EQ(form->Text(), "Vantrel");
+    EXPECT_EQ(form->Label3->Text(), texts::kPerlScriptLabel);
+    EXPECT_EQ(form->Button3->Text(), texts::kCloseCaption);
+    EXPECT_EQ(form->Memo3->Text(), "");
+
+    const HWND options = Handle(form->ComboBox1);
+    EXPECT_EQ(form->ComboBox1->Text(), "-wc");
+    ASSERT_EQ(::SendMessageW(options, CB_GETCOUNT, 0, 0), 2);
+    for (int i = 0; i < 2; ++i) {
+        wchar_t item[16] = {};
+        ::SendMessageW(options, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        EXPECT_EQ(std::wstring(item), i == 0 ? L"-wc" : L"-c");
+    }
+    // A typed option stays out of the list.
+    form->ComboBox1->SetText("-cw");
+    EXPECT_EQ(::SendMessageW(options, CB_GETCOUNT, 0, 0), 2);
+}
+
+// Long lines wrap at the pane's edge; the program's text keeps its own line breaks.
+TEST_F(WindowTextTest, LongLinesWrapInThePane) {
+    const std::string longLine(400, 'x');
+    form->Memo3->SetText(longLine + " " + longLine);
+    EXPECT_GT(::SendMessageW(Handle(form->Memo3), EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(form->Memo3->Text(), longLine + " " + longLine);
+}
+
+TEST(LineBreaks, EveryKindBecomesTheOneAsked) {
+    using platform::win32::WithControlLineBreaks;
+    using platform::win32::WithProgramLineBreaks;
+    struct Case {
+        std::wstring text, control, program;
+    };
+    const Case cases[] = {
+        {L"", L"", L""},
+        {L"a\nb", L"a\r\nb", L"a\nb"},
+        {L"a\r\nb\r\n", L"a\r\nb\r\n", L"a\nb\n"},
+        {L"a\rb", L"a\r\nb", L"a\nb"},
+        {L"\n\r\n\r\r", L"\r\n\r\n\r\n\r\n", L"\n\n\n\n"},
+        {L"\n\r", L"\r\n\r\n", L"\n\n"},
+        {L"行\n", L"行\r\n", L"行\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithControlLineBreaks(c.text), c.control);
+        EXPECT_EQ(WithProgramLineBreaks(c.text), c.program);
+    }
+}
+
+} // namespace
+} // namespace vantrel::testing
