@@ -1,8 +1,10 @@
 # The Linux program: Qt widgets and POSIX services.
 
-# Memory for streams that may grow large. A static library, so that every program linked
-# with the modules that make such streams gets it.
-add_library(vantrel_stream_memory STATIC platform/posix/stream_memory_posix.cpp)
+# Memory for streams that may grow large, and the text of what a child writes into them. A
+# static library, so that every program linked with the modules that use them gets it.
+add_library(vantrel_stream_memory STATIC
+  platform/posix/stream_memory_posix.cpp
+  platform/posix/child_output_text_posix.cpp)
 target_link_libraries(vantrel_stream_memory PUBLIC vantrel_core)
 
 

@@ -8,6 +8,7 @@
 #include "core/exceptions.hpp"
 #include "core/pane_text.hpp"
 #include "core/texts.hpp"
+#include "platform/child_output_text.hpp"
 #include "platform/toolkit.hpp"
 
 namespace toolkit = vantrel::platform::toolkit;
@@ -21,7 +22,9 @@ TControl::~TControl() {
     peer_.reset();
 }
 
-std::string TControl::Text() const { return peer_ ? peer_->Text() : text_; }
+std::string TControl::Text() const {
+    return peer_ ? peer_->Text() : text_;
+}
 
 void TControl::SetText(const std::string& text) {
     if (peer_)
@@ -69,8 +72,11 @@ void TClickable::Click() {
 
 void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
     const std::size_t start = std::min(stream.Position(), stream.Size());
-    std::string text = vantrel::core::PaneTextFromBytes(
-        std::string_view(stream.Data() + start, stream.Size() - start));
+    // The text ends at the first zero byte, whatever the system's encoding makes of the rest.
+    std::string_view bytes(stream.Data() + start, stream.Size() - start);
+    bytes = bytes.substr(0, bytes.find('\0'));
+    std::string text =
+        vantrel::core::PaneTextFromBytes(vantrel::platform::TextOfChildOutput(bytes));
     stream.SetPosition(stream.Size());
     const std::size_t capacity =
         memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
@@ -89,7 +95,9 @@ void TMemoLines::Add(const std::string& line) {
     memo_.SetText(text);
 }
 
-bool TOpenDialog::Execute(const TForm* owner) { return toolkit::ExecuteOpenDialog(owner, *this); }
+bool TOpenDialog::Execute(const TForm* owner) {
+    return toolkit::ExecuteOpenDialog(owner, *this);
+}
 
 void TForm::Close() {
     TCloseAction action = TCloseAction::caHide;
@@ -104,7 +112,8 @@ void TForm::Close() {
         Application->Terminate();
 }
 
-int MessageDlg(const std::string& message, TMsgDlgType type, unsigned buttons, int /*helpContext*/) {
+int MessageDlg(const std::string& message, TMsgDlgType type, unsigned buttons,
+               int /*helpContext*/) {
     return toolkit::ShowMessageDialog(message, type, buttons);
 }
 
@@ -114,7 +123,9 @@ TApplication theApplication;
 
 TApplication* const Application = &theApplication;
 
-void TApplication::Initialize() { toolkit::InitializeApplication(); }
+void TApplication::Initialize() {
+    toolkit::InitializeApplication();
+}
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
     TForm& made = *form;

@@ -2,6 +2,7 @@
 // refuses.
 #include "platform/ini_file.hpp"
 
+#include "settings_cases.hpp"
 #include "settings_files.hpp"
 
 #include <gtest/gtest.h>
@@ -28,38 +29,34 @@ protected:
     const std::string file_ = folder_.File("Vantrel.ini");
 };
 
-TEST_F(IniFileTest, AbsentFileSectionOrKeyGivesTheDefault) {
-    EXPECT_EQ(ReadProfileString(file_, "start", "option", "-wc"), "-wc");
-    EXPECT_EQ(ReadProfileString(folder_.File("no/such/folder.ini"), "start", "option", "d"), "d");
-    WriteBytes(file_, "[other]\r\noption=-c\r\n[start]\r\nkey=1\r\n");
-    EXPECT_EQ(ReadProfileString(file_, "program", "option", "-wc"), "-wc");
-    EXPECT_EQ(ReadProfileString(file_, "start", "option", "-wc"), "-wc");
-    // A folder where the file should be reads as no file.
-    EXPECT_EQ(ReadProfileString(folder_.Path().string(), "start", "option", "-wc"), "-wc");
-}
-
-TEST_F(IniFileTest, EmptyValueIsNotAbsent) {
-    WriteBytes(file_, "[start]\r\noption=\r\n");
-    EXPECT_EQ(ReadProfileString(file_, "start", "option", "-wc"), "");
-}
-
-TEST_F(IniFileTest, NamesMatchInAnyCase) {
-    WriteBytes(file_, "[START]\r\nOption=-c\r\n");
-    EXPECT_EQ(ReadProfileString(file_, "Start", "OPTION", "-wc"), "-c");
-}
-
-TEST_F(IniFileTest, LongValuesAndDefaultsGiveTheirFirst2047Bytes) {
-    std::string value(3000, 'v');
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        value[i] = static_cast<char>('a' + i % 26);
+TEST(IniFilePosixTest, AnswersTheSharedReadCases) {
+    using test::settings::Place;
+    for (const test::settings::ReadCase& c : test::settings::ReadCases()) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder folder;
+        std::string path = folder.File("Vantrel.ini");
+        switch (c.place) {
+        case Place::File:
+            WriteBytes(path, c.text);
+            break;
+        case Place::NoFile:
+            break;
+        case Place::MissingFolder:
+            path = folder.File("missing/Vantrel.ini");
+            break;
+        case Place::FolderInsteadOf:
+            fs::create_directory(path);
+            break;
+        }
+        EXPECT_EQ(ReadProfileString(path, c.section, c.key, c.defaultValue), c.read);
     }
+}
+
+TEST_F(IniFileTest, StoresLongValuesWholeAndReadsTheirFirst2047Bytes) {
+    const std::string value = test::settings::LongValue(3000);
     ASSERT_TRUE(WriteProfileString(file_, "start", "option", value));
     EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=" + value + "\r\n") << "stored whole";
     EXPECT_EQ(ReadProfileString(file_, "start", "option", "-wc"), value.substr(0, 2047));
-    EXPECT_EQ(ReadProfileString(file_, "start", "absent", value), value.substr(0, 2047));
-    const std::string exact(2047, 'x');
-    ASSERT_TRUE(WriteProfileString(file_, "start", "option", exact));
-    EXPECT_EQ(ReadProfileString(file_, "start", "option", ""), exact);
 }
 
 TEST_F(IniFileTest, StoreKeepsPermissionBitsAndFollowsLinks) {

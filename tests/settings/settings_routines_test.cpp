@@ -2,6 +2,7 @@
 #include "ToolUnit.hpp"
 
 #include "core/exceptions.hpp"
+#include "settings_cases.hpp"
 #include "settings_files.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace cases = vantrel::test::settings;
 using vantrel::test::Names;
 using vantrel::test::PermissionBits;
 using vantrel::test::ReadBytes;
@@ -33,21 +35,12 @@ protected:
 };
 
 TEST_F(SettingsRoutinesTest, FlagReadsAsAnInteger) {
-    struct FlagCase {
-        const char* stored;
-        bool read; // with the default true
-    };
-    const FlagCase cases[] = {
-        {"0", false},  {"0x0", false}, {"00", false},         {"\"0\"", false}, {"1", true},
-        {"2", true},   {"-1", true},   {"0x10", true},        {"", true},       {"word", true},
-        {"12a", true}, {"0x", true},   {"99999999999", true},
-    };
-    for (const FlagCase& c : cases) {
+    for (const cases::FlagCase& c : cases::kFlagCases) {
         WriteBytes(file_, std::string("[program]\r\nshortcut=") + c.stored + "\r\n");
         EXPECT_EQ(ReadIniBool(base_, "program", "shortcut", true), c.read)
             << '"' << c.stored << '"';
     }
-    // Where the text is not an integer, the default decides, whichever it is.
+    // Where the text is not an integer (the last case), the default decides, whichever it is.
     EXPECT_FALSE(ReadIniBool(base_, "program", "shortcut", false));
     EXPECT_FALSE(ReadIniBool(base_, "program", "absent", false));
     EXPECT_TRUE(ReadIniBool(base_, "program", "absent", true));
@@ -59,7 +52,7 @@ TEST_F(SettingsRoutinesTest, FirstCloseWritesBothSectionsInOrder) {
 
     WriteIniString(base_, "start", "option", "-wc");
     WriteIniBool(base_, "program", "shortcut", false);
-    EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=-wc\r\n[program]\r\nshortcut=0\r\n");
+    EXPECT_EQ(ReadBytes(file_), cases::kFirstCloseText);
 
     WriteIniString(base_, "start", "option", "");
     WriteIniBool(base_, "program", "shortcut", true);
@@ -68,22 +61,10 @@ TEST_F(SettingsRoutinesTest, FirstCloseWritesBothSectionsInOrder) {
 }
 
 TEST_F(SettingsRoutinesTest, WriteKeepsEveryOtherLine) {
-    WriteBytes(file_, "; Vantrel settings\n"
-                      "# edited by hand\r\n"
-                      "\n"
-                      "[Start]\n"
-                      "  other = x  \n"
-                      "Option = -w -c ; typed\n"
-                      "\r\n"
-                      "[window]\r\n"
-                      "left=10\r\n"
-                      "\r\n"
-                      "\r\n"
-                      "[tail]\n"
-                      "k=v");
-    WriteIniString(base_, "start", "option", "-c");
-    WriteIniBool(base_, "window", "shortcut", false);
-    WriteIniBool(base_, "program", "shortcut", false);
+    WriteBytes(file_, cases::kHandEditedText);
+    for (const cases::Value& store : cases::kStoresIntoHandEdited) {
+        WriteIniString(base_, store.section, store.key, store.value);
+    }
     EXPECT_EQ(ReadBytes(file_), "; Vantrel settings\n"
                                 "# edited by hand\r\n"
                                 "\n"
@@ -100,6 +81,10 @@ TEST_F(SettingsRoutinesTest, WriteKeepsEveryOtherLine) {
                                 "k=v\r\n"
                                 "[program]\r\n"
                                 "shortcut=0\r\n");
+    for (const cases::Value& read : cases::kReadsAfterStores) {
+        EXPECT_EQ(ReadIniString(base_, read.section, read.key, "?"), read.value)
+            << read.section << "/" << read.key;
+    }
 }
 
 TEST_F(SettingsRoutinesTest, FailedWriteNamesTheFullPath) {

@@ -1,5 +1,8 @@
 #include "platform/shell.hpp"
 
+// The window classes before the system's declarations (see toolkit_win32_system.hpp).
+#include "platform/win32/window_handle.hpp"
+
 #include "platform/win32/wide_text.hpp"
 
 #include <windows.h>
@@ -8,12 +11,12 @@
 
 namespace vantrel::platform {
 
-// The shell reports its own failures; the program does not look at the result.
-void OpenDocument(const TForm* /*owner*/, const std::string& address) {
-    // No owner window is handed to the shell yet: its boxes then stand on their own.
-    const HWND ownerWindow = nullptr;
-    ::ShellExecuteW(ownerWindow, L"open", win32::WideFromUtf8(address).c_str(), L"", L"",
-                    SW_SHOWNORMAL);
+// The shell reports its own failures; the program does not look at the result. Its boxes
+// stand over the owner's window while that is shown; a hidden window would hide them too, so
+// they then stand on their own.
+void OpenDocument(const TForm* owner, const std::string& address) {
+    ::ShellExecuteW(win32::VisibleWindowOf(owner), L"open", win32::WideFromUtf8(address).c_str(),
+                    L"", L"", SW_SHOWNORMAL);
 }
 
 } // namespace vantrel::platform

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/com.hpp"
 #include "platform/win32/controls_win32.hpp"
 #include "platform/win32/panel_win32.hpp"
 #include "platform/win32/toolkit_win32.hpp"
@@ -66,6 +67,9 @@ void PlaceInScreenCentre(HWND window) {
 } // namespace
 
 void InitializeApplication() {
+    // The application's own COM support: COM on the main thread once more, from the first
+    // initialisation to the end of the program.
+    static const ComApartment applicationApartment;
     win32::RegisterWindowClasses();
     quitRequested = false;
 }

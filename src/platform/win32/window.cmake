@@ -36,7 +36,8 @@ target_include_directories(vantrel_win32_resources PRIVATE ${PROJECT_SOURCE_DIR}
 # built.
 function(vantrel_link_win32_window target)
   set(services)
-  foreach(service vantrel_win32_process vantrel_win32_shell vantrel_win32_com)
+  foreach(service vantrel_win32_process vantrel_win32_shell vantrel_win32_shortcuts
+      vantrel_win32_settings vantrel_win32_program_file vantrel_win32_com)
     if(TARGET ${service})
       list(APPEND services ${service})
     endif()

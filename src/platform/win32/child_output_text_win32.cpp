@@ -1,0 +1,12 @@
+// A console program on Windows writes in the ANSI code page; the program's text is UTF-8.
+#include "platform/child_output_text.hpp"
+
+#include "platform/win32/wide_text.hpp"
+
+namespace vantrel::platform {
+
+std::string TextOfChildOutput(std::string_view bytes) {
+    return win32::Utf8FromAnsi(bytes);
+}
+
+} // namespace vantrel::platform

@@ -1,0 +1,296 @@
+#include "program_driver.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+#include <thread>
+
+#include "platform/win32/wide_text.hpp"
+
+namespace vantrel::testing {
+namespace {
+
+using platform::win32::WideFromUtf8;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+constexpr DWORD kWaitLimitMs = 20000;
+constexpr auto kWaitLimit = std::chrono::milliseconds(kWaitLimitMs);
+constexpr const wchar_t* kDialogClass = L"#32770";
+
+bool SameName(std::wstring_view a, std::wstring_view b) {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The build's files, named by the build in UTF-8.
+fs::path BuiltFile(const char* path) {
+    return fs::path(WideFromUtf8(path)).make_preferred();
+}
+
+// This program's environment but for PATH, which holds the system's folders only, so that
+// no interpreter is found on it.
+std::wstring ChildEnvironment() {
+    std::wstring block;
+    if (wchar_t* const all = ::GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = all; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+            const std::wstring_view text(entry);
+            if (SameName(text.substr(0, text.find(L'=', 1)), L"PATH"))
+                continue;
+            block.append(text);
+            block.push_back(L'\0');
+        }
+        ::FreeEnvironmentStringsW(all);
+    }
+    wchar_t system[MAX_PATH] = {};
+    wchar_t windows[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    ::GetWindowsDirectoryW(windows, MAX_PATH);
+    block.append(L"PATH=" + std::wstring(system) + L";" + windows);
+    block.append(2, L'\0');
+    return block;
+}
+
+std::vector<HWND> DescendantsOf(HWND window) {
+    std::vector<HWND> found;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The first top-level window of process `id` that `match` accepts.
+HWND FindTopLevel(DWORD id, const std::function<bool(HWND)>& match) {
+    struct Search {
+        DWORD id;
+        const std::function<bool(HWND)>& match;
+        HWND found = nullptr;
+    } search{id, match};
+    ::EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(context);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner != s.id || !s.match(window))
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A top-level window's caption, read without a message to its program.
+std::wstring CaptionOf(HWND window) {
+    wchar_t caption[256] = {};
+    ::GetWindowTextW(window, caption, static_cast<int>(std::size(caption)));
+    return caption;
+}
+
+bool Shown(HWND window) {
+    return (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+std::optional<MainWindow> ControlsOf(HWND window) {
+    MainWindow found;
+    found.window = window;
+    for (const HWND child : DescendantsOf(window)) {
+        const std::wstring kind = ClassOf(child);
+        const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+        if (SameName(kind, L"Edit")) {
+            // The drop-down box's own edit field is part of that box.
+            if (SameName(ClassOf(::GetParent(child)), L"ComboBox"))
+                continue;
+            if ((style & ES_MULTILINE) == 0)
+                found.path = child;
+            else
+                (Shown(child) ? found.pane : found.hiddenPane) = child;
+        } else if (SameName(kind, L"ComboBox")) {
+            found.option = child;
+        } else if (SameName(kind, L"Button")) {
+            const std::wstring caption = TextOf(child);
+            if (caption == L"&Open")
+                found.open = child;
+            else if (caption == L"&Check")
+                found.check = child;
+            else if (caption == L"Close(&X)")
+                found.close = child;
+        }
+    }
+    for (const HWND control : {found.path, found.option, found.open, found.check, found.close,
+                               found.pane, found.hiddenPane}) {
+        if (control == nullptr)
+            return std::nullopt;
+    }
+    return found;
+}
+
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& probe) {
+    const auto end = std::chrono::steady_clock::now() + kWaitLimit;
+    for (;;) {
+        if (probe())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+ScratchFolder::ScratchFolder(Interpreter interpreter) {
+    static int made = 0;
+    path_ = fs::temp_directory_path() /
+            (L"vantrel program " + std::to_wstring(::GetCurrentProcessId()) + L" " +
+             std::to_wstring(++made));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    fs::copy_file(BuiltFile(VANTREL_PROGRAM_FILE), Program());
+    if (interpreter == Interpreter::Beside)
+        fs::copy_file(BuiltFile(VANTREL_STAND_IN_PERL_FILE), path_ / L"perl.exe");
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(path_, ignored))
+        ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove_all(path_, ignored);
+}
+
+fs::path ScratchFolder::Write(const std::wstring& name, const std::string& contents) const {
+    const fs::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << contents;
+    return file;
+}
+
+std::optional<std::string> ReadWhole(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return std::nullopt;
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return contents.str();
+}
+
+std::wstring TextOf(HWND window) {
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kWaitLimitMs,
+                               &length))
+        return L"<no answer>";
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXT, text.size(),
+                               reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                               kWaitLimitMs, &copied))
+        return L"<no answer>";
+    text.resize(std::min<std::size_t>(copied, length));
+    return text;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    return name;
+}
+
+void SetTextOf(HWND window, const std::wstring& text) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                          SMTO_ABORTIFHUNG, kWaitLimitMs, &result);
+}
+
+void Press(HWND button) {
+    ::PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+std::wstring WaitForText(HWND window, const std::wstring& expected) {
+    std::wstring seen;
+    WaitUntil([&] {
+        seen = TextOf(window);
+        return seen == expected;
+    });
+    return seen;
+}
+
+bool WaitUntilGone(HWND window) {
+    return WaitUntil([window] { return !::IsWindow(window); });
+}
+
+DialogContents ContentsOf(HWND dialog) {
+    DialogContents contents;
+    for (const HWND child : DescendantsOf(dialog)) {
+        const std::wstring kind = ClassOf(child);
+        if (SameName(kind, L"Button") && Shown(child))
+            contents.buttons.emplace_back(::GetDlgCtrlID(child), TextOf(child));
+        else if (SameName(kind, L"Static"))
+            contents.texts.push_back(TextOf(child));
+    }
+    return contents;
+}
+
+RunningProgram::RunningProgram(const fs::path& program, const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + program.wstring() + L"\" " + arguments;
+    std::wstring environment = ChildEnvironment();
+    const std::wstring folder = program.parent_path().wstring();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                          CREATE_UNICODE_ENVIRONMENT, environment.data(), folder.c_str(), &startup,
+                          &started))
+        return;
+    ::CloseHandle(started.hThread);
+    process_.Reset(started.hProcess);
+    id_ = started.dwProcessId;
+}
+
+RunningProgram::~RunningProgram() {
+    if (process_ && ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
+        ::TerminateProcess(process_.Get(), 1);
+        ::WaitForSingleObject(process_.Get(), kWaitLimitMs);
+    }
+}
+
+HWND RunningProgram::FindMainWindow() const {
+    return FindTopLevel(id_, [](HWND window) {
+        return ClassOf(window) != kDialogClass && CaptionOf(window) == L"Vantrel";
+    });
+}
+
+std::optional<MainWindow> RunningProgram::WaitForMainWindow() const {
+    HWND window = nullptr;
+    if (!WaitUntil([&] {
+            window = FindMainWindow();
+            return window != nullptr && ::IsWindowVisible(window);
+        }))
+        return std::nullopt;
+    return ControlsOf(window);
+}
+
+HWND RunningProgram::WaitForDialog() const {
+    HWND dialog = nullptr;
+    WaitUntil([&] {
+        dialog = FindTopLevel(id_, [](HWND window) {
+            return ClassOf(window) == kDialogClass && ::IsWindowVisible(window);
+        });
+        return dialog != nullptr;
+    });
+    return dialog;
+}
+
+std::optional<DWORD> RunningProgram::WaitForExit() const {
+    if (!process_ || ::WaitForSingleObject(process_.Get(), kWaitLimitMs) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.Get(), &code);
+    return code;
+}
+
+} // namespace vantrel::testing

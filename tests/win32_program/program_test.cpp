@@ -1,0 +1,483 @@
+// The real vantrel.exe, started as the shell starts it and driven through its windows: the
+// check from the command line and from the Check and Open buttons, the boxes of a missing
+// interpreter, the settings file beside the program, and the shortcuts of the first start.
+#include <windows.h>
+
+#include <objidl.h>
+#include <shlobj.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "program_driver.hpp"
+
+namespace vantrel::testing {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+using ::testing::UnorderedElementsAre;
+using Interpreter = ScratchFolder::Interpreter;
+
+// Scripts the stand-in perl.exe judges by their braces.
+constexpr const char* kMissingBraceScript = "sub f {\n    print 1;\n";
+constexpr const char* kCleanScript = "print 1;\n";
+// Settings as the first close leaves them: no shortcuts are placed at the start.
+constexpr const char* kSettledSettings = "[start]\r\noption=-wc\r\n[program]\r\nshortcut=0\r\n";
+
+constexpr int kOpenDialogNameBox = 0x47c; // cmb13
+constexpr const wchar_t* kShortcutName = L"perlの文法チェック.lnk";
+
+// A path as the interpreter writes it and the program shows it: through the ANSI code page.
+std::wstring ThroughAnsiCodePage(const std::wstring& text) {
+    if (text.empty())
+        return text;
+    const int length = static_cast<int>(text.size());
+    const int bytes =
+        ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, ansi.data(), bytes, nullptr, nullptr);
+    const int characters = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, nullptr, 0);
+    std::wstring back(static_cast<std::size_t>(characters), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, back.data(), characters);
+    return back;
+}
+
+// What the stand-in writes to its standard error, line by line with CR LF.
+std::wstring MissingBraceReport(const std::wstring& script) {
+    const std::wstring path = ThroughAnsiCodePage(script);
+    const std::wstring at = path + L" line 2";
+    return L"Missing right curly or square bracket at " + at + L", at end of line\r\n" +
+           L"syntax error at " + at + L", at EOF\r\n" + path + L" had compilation errors.\r\n";
+}
+
+std::wstring SyntaxOkReport(const std::wstring& script) {
+    return ThroughAnsiCodePage(script) + L" syntax OK\r\n";
+}
+
+std::wstring CannotOpenReport(const std::wstring& script) {
+    return L"Can't open perl script \"" + ThroughAnsiCodePage(script) +
+           L"\": No such file or directory\r\n";
+}
+
+std::wstring WithoutBlanks(std::wstring text) {
+    std::erase(text, L' ');
+    return text;
+}
+
+// The value stored under `section` and `key`, or "<absent>".
+std::wstring Stored(const fs::path& settings, const wchar_t* section, const wchar_t* key) {
+    wchar_t value[4096] = {};
+    ::GetPrivateProfileStringW(section, key, L"<absent>", value, 4096, settings.c_str());
+    return value;
+}
+
+std::vector<std::wstring> SectionsOf(const fs::path& settings) {
+    wchar_t names[4096] = {};
+    ::GetPrivateProfileSectionNamesW(names, 4096, settings.c_str());
+    std::vector<std::wstring> sections;
+    for (const wchar_t* name = names; *name != L'\0'; name += std::wcslen(name) + 1)
+        sections.emplace_back(name);
+    return sections;
+}
+
+// The program's shortcut in the user's `folder` (a CSIDL), when the system names that folder
+// and it exists.
+std::optional<fs::path> ShortcutIn(int folder) {
+    wchar_t path[MAX_PATH] = {};
+    if (!::SHGetSpecialFolderPathW(nullptr, path, folder, FALSE))
+        return std::nullopt;
+    std::error_code error;
+    if (!fs::is_directory(path, error))
+        return std::nullopt;
+    return fs::path(path) / kShortcutName;
+}
+
+// The program's shortcuts in the user's desktop and Send To folders, as they were before the
+// test: put back, or removed when there were none, at its end.
+class KeptShortcuts {
+public:
+    KeptShortcuts() {
+        for (const int folder : {CSIDL_DESKTOP, CSIDL_SENDTO}) {
+            if (const auto link = ShortcutIn(folder))
+                kept_.emplace_back(*link, ReadWhole(*link));
+        }
+    }
+    ~KeptShortcuts() {
+        for (const auto& [link, bytes] : kept_) {
+            std::error_code ignored;
+            if (bytes)
+                std::ofstream(link, std::ios::binary) << *bytes;
+            else
+                fs::remove(link, ignored);
+        }
+    }
+    KeptShortcuts(const KeptShortcuts&) = delete;
+    KeptShortcuts& operator=(const KeptShortcuts&) = delete;
+
+private:
+    std::vector<std::pair<fs::path, std::optional<std::string>>> kept_;
+};
+
+class ComScope {
+public:
+    ComScope() { ::CoInitialize(nullptr); }
+    ~ComScope() { ::CoUninitialize(); }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+};
+
+struct ComRelease {
+    void operator()(IUnknown* object) const { object->Release(); }
+};
+template <class Interface> using ComRef = std::unique_ptr<Interface, ComRelease>;
+
+struct Link {
+    std::wstring target, description, workingDirectory;
+};
+
+std::optional<Link> ReadLink(const fs::path& file) {
+    IShellLinkW* rawLink = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void**>(&rawLink))))
+        return std::nullopt;
+    const ComRef<IShellLinkW> link(rawLink);
+    IPersistFile* rawFile = nullptr;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&rawFile))))
+        return std::nullopt;
+    const ComRef<IPersistFile> persisted(rawFile);
+    if (FAILED(persisted->Load(file.c_str(), STGM_READ)))
+        return std::nullopt;
+    wchar_t target[MAX_PATH] = {}, description[MAX_PATH] = {}, folder[MAX_PATH] = {};
+    link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH);
+    link->GetDescription(description, MAX_PATH);
+    link->GetWorkingDirectory(folder, MAX_PATH);
+    return Link{target, description, folder};
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    // Presses Close(&X) and expects the program to end with exit code 0.
+    static void CloseAndExpectEnd(const RunningProgram& program, const MainWindow& window) {
+        Press(window.close);
+        EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
+    }
+
+    // Answers the launch-failure box with OK and the download question after it with No,
+    // checking both; `window` is the main window when it is to be shown meanwhile.
+    static void AnswerLaunchFailure(const RunningProgram& program, HWND window) {
+        const HWND box = program.WaitForDialog();
+        ASSERT_NE(box, nullptr);
+        const HWND main = program.FindMainWindow();
+        EXPECT_EQ(main != nullptr && ::IsWindowVisible(main), window != nullptr);
+        EXPECT_EQ(::GetWindow(box, GW_OWNER), window);
+        EXPECT_EQ(TextOf(box), L"（＾＾；");
+        const DialogContents failure = ContentsOf(box);
+        EXPECT_THAT(failure.texts,
+                    Contains(L"perlがインストールされていないかパスが取得できないっす"));
+        EXPECT_THAT(failure.buttons, ElementsAre(Pair(IDOK, ::testing::_)));
+        Press(::GetDlgItem(box, IDOK));
+        ASSERT_TRUE(WaitUntilGone(box));
+
+        const HWND question = program.WaitForDialog();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(TextOf(question), L"確認");
+        const DialogContents asked = ContentsOf(question);
+        EXPECT_THAT(asked.texts, Contains(L"perlのダウンロードサイトを開きますか"));
+        EXPECT_THAT(asked.buttons,
+                    UnorderedElementsAre(Pair(IDYES, L"はい(&Y)"), Pair(IDNO, L"いいえ(&N)")));
+        // Yes would open the download page in a browser.
+        Press(::GetDlgItem(question, IDNO));
+        ASSERT_TRUE(WaitUntilGone(question));
+    }
+
+    // Every test may start the program for the first time, which places the shortcuts.
+    KeptShortcuts shortcuts;
+};
+
+// How the window first comes up for a command line: its path box and result pane. The
+// folder's name holds blanks.
+struct Start {
+    std::wstring arguments, path, pane;
+};
+
+struct StartCase {
+    const char* name;
+    Start (*make)(const std::wstring& missingBrace, const std::wstring& clean);
+};
+
+const StartCase kStarts[] = {
+    {"QuotedPathIsCheckedBeforeTheWindowShows",
+     [](const std::wstring& missingBrace, const std::wstring&) {
+         return Start{L"\"" + missingBrace + L"\"", missingBrace, MissingBraceReport(missingBrace)};
+     }},
+    {"UnquotedPathLosesItsBlanks",
+     [](const std::wstring&, const std::wstring& clean) {
+         const std::wstring joined = WithoutBlanks(clean);
+         return Start{clean, joined, CannotOpenReport(joined)};
+     }},
+    {"NoArgumentChecksNothing",
+     [](const std::wstring&, const std::wstring&) {
+         return Start{L"", L"", L""};
+     }},
+    {"EmptyQuotesAreNoArgument",
+     [](const std::wstring&, const std::wstring&) {
+         return Start{L"\"\"", L"", L""};
+     }},
+};
+
+class StartUpTest : public ProgramTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartUpTest, WindowComesUpWithThePathAndItsCheck) {
+    const ScratchFolder folder(Interpreter::Beside);
+    folder.Write(L"Vantrel.ini", kSettledSettings);
+    const Start start = GetParam().make(folder.Write(L"syntax_error.pl", kMissingBraceScript),
+                                        folder.Write(L"clean.pl", kCleanScript));
+    const RunningProgram program(folder.Program(), start.arguments);
+    ASSERT_TRUE(program.Started());
+    const auto window = program.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    // The check ran to its end before the window was first shown.
+    EXPECT_EQ(TextOf(window->path), start.path);
+    EXPECT_EQ(TextOf(window->pane), start.pane);
+    EXPECT_EQ(TextOf(window->hiddenPane), L"");
+    EXPECT_EQ(TextOf(window->option), L"-wc");
+    CloseAndExpectEnd(program, *window);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, StartUpTest, ::testing::ValuesIn(kStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, CheckButtonChecksTheEditedPath) {
+    const ScratchFolder folder(Interpreter::Beside);
+    folder.Write(L"Vantrel.ini", kSettledSettings);
+    const std::wstring missingBrace = folder.Write(L"syntax_error.pl", kMissingBraceScript);
+    const std::wstring clean = folder.Write(L"clean.pl", kCleanScript);
+    const RunningProgram program(folder.Program(), L"\"" + missingBrace + L"\"");
+    const auto window = program.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(TextOf(window->pane), MissingBraceReport(missingBrace));
+
+    SetTextOf(window->path, clean);
+    Press(window->check);
+    EXPECT_EQ(WaitForText(window->pane, SyntaxOkReport(clean)), SyntaxOkReport(clean));
+    // A path that names no file is checked all the same.
+    const std::wstring missing = folder.Path() / L"no such script.pl";
+    SetTextOf(window->path, missing);
+    Press(window->check);
+    EXPECT_EQ(WaitForText(window->pane, CannotOpenReport(missing)), CannotOpenReport(missing));
+    EXPECT_EQ(TextOf(window->hiddenPane), L"");
+    CloseAndExpectEnd(program, *window);
+}
+
+// No perl.exe beside the program, in its current folder or on its PATH.
+TEST_F(ProgramTest, WithoutAnInterpreterTheBoxesComeAndThePanesStayEmpty) {
+    const ScratchFolder folder(Interpreter::None);
+    folder.Write(L"Vantrel.ini", kSettledSettings);
+    const std::wstring clean = folder.Write(L"clean.pl", kCleanScript);
+    const RunningProgram program(folder.Program(), L"\"" + clean + L"\"");
+    ASSERT_TRUE(program.Started());
+
+    // Before the window is first shown, then from the Check button over the shown window.
+    ASSERT_NO_FATAL_FAILURE(AnswerLaunchFailure(program, nullptr));
+    const auto window = program.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(TextOf(window->path), clean);
+    EXPECT_EQ(TextOf(window->pane), L"");
+    Press(window->check);
+    ASSERT_NO_FATAL_FAILURE(AnswerLaunchFailure(program, window->window));
+    EXPECT_TRUE(::IsWindowVisible(window->window));
+    EXPECT_EQ(TextOf(window->pane), L"");
+    EXPECT_EQ(TextOf(window->hiddenPane), L"");
+    CloseAndExpectEnd(program, *window);
+}
+
+TEST_F(ProgramTest, OpenCancelledChangesNothingConfirmedChecksTheChosenFile) {
+    const ScratchFolder folder(Interpreter::Beside);
+    folder.Write(L"Vantrel.ini", kSettledSettings);
+    const std::wstring missingBrace = folder.Write(L"syntax_error.pl", kMissingBraceScript);
+    const RunningProgram program(folder.Program(), L"");
+    const auto window = program.WaitForMainWindow();
+    ASSERT_TRUE(window);
+
+    // Returns the dialog that pressing Open shows, after a look at it.
+    const auto open = [&] {
+        Press(window->open);
+        const HWND dialog = program.WaitForDialog();
+        if (dialog != nullptr) {
+            EXPECT_EQ(::GetWindow(dialog, GW_OWNER), window->window);
+            EXPECT_NE(TextOf(dialog), L""); // the system's own title
+            EXPECT_NE(::GetDlgItem(dialog, kOpenDialogNameBox), nullptr);
+        }
+        return dialog;
+    };
+
+    HWND dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    Press(::GetDlgItem(dialog, IDCANCEL));
+    ASSERT_TRUE(WaitUntilGone(dialog));
+    EXPECT_EQ(TextOf(window->path), L"");
+    EXPECT_EQ(TextOf(window->pane), L"");
+
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    SetTextOf(::GetDlgItem(dialog, kOpenDialogNameBox), missingBrace);
+    Press(::GetDlgItem(dialog, IDOK));
+    ASSERT_TRUE(WaitUntilGone(dialog));
+    EXPECT_EQ(WaitForText(window->path, missingBrace), missingBrace);
+    EXPECT_EQ(WaitForText(window->pane, MissingBraceReport(missingBrace)),
+              MissingBraceReport(missingBrace));
+    CloseAndExpectEnd(program, *window);
+}
+
+// Every way of closing stores what the option box shows; the next start shows it again.
+struct CloseCase {
+    const char* name;
+    const wchar_t* option;
+    void (*close)(const MainWindow& window);
+};
+
+const CloseCase kCloses[] = {
+    {"CloseButtonStoresAListEntry", L"-c", [](const MainWindow& window) { Press(window.close); }},
+    {"SystemMenuStoresAnEmptyOption", L"",
+     [](const MainWindow& window) { ::PostMessageW(window.window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"AltF4StoresTypedText", L"-w -c",
+     [](const MainWindow& window) {
+         ::PostMessageW(window.window, WM_SYSKEYDOWN, VK_F4, 1 | (LPARAM{1} << 29));
+     }},
+};
+
+class CloseTest : public ProgramTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, StoresTheOptionAndTheFlagForTheNextStart) {
+    const ScratchFolder folder(Interpreter::Beside);
+    {
+        const RunningProgram first(folder.Program(), L"");
+        const auto window = first.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(TextOf(window->option), L"-wc");
+        EXPECT_FALSE(fs::exists(folder.Settings())); // nothing is written at the start
+        SetTextOf(window->option, GetParam().option);
+        GetParam().close(*window);
+        EXPECT_EQ(first.WaitForExit(), std::optional<DWORD>(0));
+    }
+    EXPECT_EQ(Stored(folder.Settings(), L"start", L"option"), GetParam().option);
+    EXPECT_EQ(Stored(folder.Settings(), L"program", L"shortcut"), L"0");
+    EXPECT_THAT(SectionsOf(folder.Settings()), ElementsAre(L"start", L"program"));
+
+    const RunningProgram second(folder.Program(), L"");
+    const auto window = second.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(TextOf(window->option), GetParam().option);
+    CloseAndExpectEnd(second, *window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, ::testing::ValuesIn(kCloses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ways a settings file cannot be written; each gives what keeps it so while it lives.
+struct UnwritableCase {
+    const char* name;
+    platform::win32::UniqueHandle (*make)(const fs::path& settings);
+};
+
+const UnwritableCase kUnwritables[] = {
+    {"ReadOnly",
+     [](const fs::path& settings) {
+         ::SetFileAttributesW(settings.c_str(), FILE_ATTRIBUTE_READONLY);
+         return platform::win32::UniqueHandle();
+     }},
+    // Open in another program that lets others read it but not write it.
+    {"InUse",
+     [](const fs::path& settings) {
+         return platform::win32::UniqueHandle(::CreateFileW(settings.c_str(), GENERIC_READ,
+                                                            FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+     }},
+};
+
+class UnwritableSettingsTest : public ProgramTest,
+                               public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableSettingsTest, CloseReportsItAndTheProgramStillEnds) {
+    const ScratchFolder folder(Interpreter::Beside);
+    const std::string stored = "[start]\r\noption=-c\r\n[program]\r\nshortcut=0\r\n";
+    const fs::path settings = folder.Write(L"Vantrel.ini", stored);
+    const auto keeper = GetParam().make(settings);
+    if (const platform::win32::UniqueHandle writer(
+            ::CreateFileW(settings.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        writer)
+        GTEST_SKIP() << "this system lets its user write the file all the same";
+
+    const RunningProgram program(folder.Program(), L"");
+    const auto window = program.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(TextOf(window->option), L"-c");
+    SetTextOf(window->option, L"-wc");
+    Press(window->close);
+
+    const HWND box = program.WaitForDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TextOf(box), L"Vantrel");
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), window->window);
+    const DialogContents contents = ContentsOf(box);
+    EXPECT_THAT(contents.texts, Contains(settings.wstring() + L" に書き込めません."));
+    EXPECT_THAT(contents.buttons, ElementsAre(Pair(IDOK, ::testing::_)));
+    Press(::GetDlgItem(box, IDOK));
+    EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(ReadWhole(settings), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnwritableSettingsTest, ::testing::ValuesIn(kUnwritables),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Until the first close stores the flag, each start places a shortcut to the program in the
+// user's Send To folder, and in the desktop folder where the system has one.
+TEST_F(ProgramTest, ShortcutsArePlacedUntilTheFirstClose) {
+    const ComScope com;
+    const ScratchFolder folder(Interpreter::Beside);
+    const auto sendTo = ShortcutIn(CSIDL_SENDTO);
+    ASSERT_TRUE(sendTo);
+    std::vector<fs::path> links{*sendTo};
+    if (const auto desktop = ShortcutIn(CSIDL_DESKTOP))
+        links.push_back(*desktop);
+    for (const fs::path& link : links) {
+        std::error_code ignored;
+        fs::remove(link, ignored);
+    }
+
+    // A start stopped from outside stores nothing, so the next one places them again.
+    struct Run {
+        bool placed;
+        bool closed;
+    };
+    for (const auto [placed, closed] : {Run{true, false}, Run{true, true}, Run{false, true}}) {
+        const RunningProgram program(folder.Program(), L"");
+        const auto window = program.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        for (const fs::path& link : links) {
+            const auto read = ReadLink(link);
+            EXPECT_EQ(read.has_value(), placed) << link.wstring();
+            if (read) {
+                EXPECT_EQ(read->target, folder.Program().wstring()) << link.wstring();
+                EXPECT_EQ(read->description, L"") << link.wstring();
+                EXPECT_EQ(read->workingDirectory, L"") << link.wstring();
+            }
+            std::error_code ignored;
+            fs::remove(link, ignored);
+        }
+        if (closed)
+            CloseAndExpectEnd(program, *window);
+    }
+}
+
+} // namespace
+} // namespace vantrel::testing

@@ -1,0 +1,159 @@
+// The settings-file service through the system's profile service, on real files: the cases
+// every system answers alike, then what only the system's UTF-16 calls bring.
+#include "platform/ini_file.hpp"
+
+#include "platform/win32/wide_text.hpp"
+#include "settings_cases.hpp"
+#include "temp_folder.hpp"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+// The system's name for its call on the user's own profile would rename ours.
+#undef WriteProfileString
+
+namespace vantrel::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MakeReadOnly;
+using test::NativePath;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+using test::settings::LongValue;
+
+TEST(IniFileWin32Test, AnswersTheSharedReadCases) {
+    using test::settings::Place;
+    for (const test::settings::ReadCase& c : test::settings::ReadCases()) {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder;
+        std::string path = folder.File("Vantrel.ini");
+        switch (c.place) {
+        case Place::File:
+            WriteBytes(path, c.text);
+            break;
+        case Place::NoFile:
+            break;
+        case Place::MissingFolder:
+            path = folder.File("missing\\Vantrel.ini");
+            break;
+        case Place::FolderInsteadOf:
+            fs::create_directory(NativePath(path));
+            break;
+        }
+        EXPECT_EQ(ReadProfileString(path, c.section, c.key, c.defaultValue), c.read);
+    }
+}
+
+TEST(IniFileWin32Test, StoresLongValuesWholeAndReadsTheirFirst2047Bytes) {
+    const TempFolder folder;
+    const std::string file = folder.File("Vantrel.ini");
+    const std::string value = LongValue(3000);
+    ASSERT_TRUE(WriteProfileString(file, "start", "option", value));
+    EXPECT_NE(ReadBytes(file).find("option=" + value + "\r\n"), std::string::npos)
+        << "stored whole";
+    EXPECT_EQ(ReadProfileString(file, "start", "option", "-wc"), LongValue(2047));
+}
+
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// The system counts its limit in UTF-16 units; the result is still cut at the same byte of
+// the UTF-8 text as on the other systems.
+TEST(IniFileWin32Test, LimitFallsOnTheUtf8Bytes) {
+    struct Case {
+        const char* what;
+        std::wstring value; // as stored in a UTF-16 file
+        std::string read;
+    };
+    const std::wstring ascii2046(2046, L'a');
+    const Case cases[] = {
+        // 3000 two-byte characters: the system gives 2047 of them, 4094 bytes.
+        {"two-byte characters", std::wstring(3000, L'\u00E9'),
+         Repeated("\xC3\xA9", 3000).substr(0, 2047)},
+        // The system's cut falls inside a surrogate pair: its first half is dropped.
+        {"a pair cut in two", ascii2046 + L"\xD83D\xDC2A" + std::wstring(900, L'b'),
+         std::string(2046, 'a')},
+        {"a pair that ends the 2047 bytes", ascii2046.substr(3) + L"\xD83D\xDC2A",
+         std::string(2043, 'a') + "\xF0\x9F\x90\xAA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder;
+        const std::string file = folder.File("Vantrel.ini");
+        const std::wstring text = L"\xFEFF[start]\r\noption=" + c.value + L"\r\n";
+        WriteBytes(file, std::string(reinterpret_cast<const char*>(text.data()),
+                                     text.size() * sizeof(wchar_t)));
+        EXPECT_EQ(ReadProfileString(file, "start", "option", "-wc"), c.read);
+    }
+}
+
+TEST(IniFileWin32Test, TextInTheAnsiCodePageComesBackWhole) {
+    std::string value;
+    if (::GetACP() == 1252) {
+        value = "-c été";
+    } else if (::GetACP() == 932) {
+        value = "-c 日本語";
+    } else {
+        GTEST_SKIP() << "no text beyond ASCII known for code page " << ::GetACP();
+    }
+    const TempFolder folder;
+    const std::string file = folder.File("日本語\\Vantrel.ini");
+    fs::create_directory(NativePath(folder.File("日本語")));
+    ASSERT_TRUE(WriteProfileString(file, "start", "option", value));
+    EXPECT_EQ(ReadProfileString(file, "start", "option", "-wc"), value);
+}
+
+TEST(IniFileWin32Test, RefusedStoresLeaveTheFileAsItWas) {
+    const std::string before = "[start]\r\noption=-wc\r\n";
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"a value with lines of its own", "Vantrel.ini", "start", "option",
+         "-c\r\n[program]\r\nshortcut=1"},
+        {"a key with =", "Vantrel.ini", "start", "op=tion", "-c"},
+        {"a section with ]", "Vantrel.ini", "st]art", "option", "-c"},
+        {"an empty key", "Vantrel.ini", "start", "", "-c"},
+        {"a folder in the file's place", "sub.ini", "start", "option", "-c"},
+        {"a missing folder", "missing\\Vantrel.ini", "start", "option", "-c"},
+    };
+    const TempFolder folder;
+    WriteBytes(folder.File("Vantrel.ini"), before);
+    fs::create_directory(NativePath(folder.File("sub.ini")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(WriteProfileString(folder.File(c.file), c.section, c.key, c.value));
+    }
+    EXPECT_EQ(ReadBytes(folder.File("Vantrel.ini")), before);
+    EXPECT_FALSE(fs::exists(NativePath(folder.File("missing"))));
+}
+
+TEST(IniFileWin32Test, ReadOnlyFileIsNotWritten) {
+    const std::string before = "[start]\r\noption=-wc\r\n";
+    const TempFolder folder;
+    const std::string file = folder.File("Vantrel.ini");
+    WriteBytes(file, before);
+    if (!MakeReadOnly(file)) {
+        GTEST_SKIP() << "the system lets this program write a read-only file";
+    }
+    EXPECT_FALSE(WriteProfileString(file, "start", "option", "-c"));
+    EXPECT_EQ(ReadBytes(file), before);
+}
+
+} // namespace
+} // namespace vantrel::platform

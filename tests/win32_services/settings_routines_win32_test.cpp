@@ -1,0 +1,118 @@
+// The four settings routines of ToolUnit over the system's profile service, with the cases
+// the Linux suite takes.
+#include "ToolUnit.hpp"
+
+#include "core/exceptions.hpp"
+#include "settings_cases.hpp"
+#include "temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace cases = vantrel::test::settings;
+using vantrel::test::MakeReadOnly;
+using vantrel::test::NativePath;
+using vantrel::test::ReadBytes;
+using vantrel::test::TempFolder;
+using vantrel::test::WriteBytes;
+
+const std::string kCannotWrite = " に書き込めません";
+
+// The lines of `text`, without their line ends.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class SettingsRoutinesWin32Test : public ::testing::Test {
+protected:
+    TempFolder folder_;
+    const std::string base_ = folder_.File("Vantrel");
+    const std::string file_ = base_ + ".ini";
+};
+
+TEST_F(SettingsRoutinesWin32Test, FlagReadsAsAnInteger) {
+    std::string base;
+    int index = 0;
+    for (const cases::FlagCase& c : cases::kFlagCases) {
+        // A file of its own for each case: the profile service may keep what it read of a file
+        // for as long as the file's time stamp stays the same.
+        base = base_ + std::to_string(index++);
+        WriteBytes(base + ".ini", std::string("[program]\r\nshortcut=") + c.stored + "\r\n");
+        EXPECT_EQ(ReadIniBool(base, "program", "shortcut", true), c.read) << '"' << c.stored << '"';
+    }
+    // Where the text is not an integer (the last case), the default decides, whichever it is.
+    EXPECT_FALSE(ReadIniBool(base, "program", "shortcut", false));
+    EXPECT_FALSE(ReadIniBool(base, "program", "absent", false));
+    EXPECT_TRUE(ReadIniBool(base, "program", "absent", true));
+}
+
+TEST_F(SettingsRoutinesWin32Test, FirstCloseWritesBothSectionsInOrder) {
+    EXPECT_EQ(ReadIniString(base_, "start", "option", "-wc"), "-wc");
+    EXPECT_FALSE(fs::exists(NativePath(file_))) << "reading creates nothing";
+
+    WriteIniString(base_, "start", "option", "-wc");
+    WriteIniBool(base_, "program", "shortcut", false);
+    EXPECT_EQ(ReadBytes(file_), cases::kFirstCloseText);
+
+    WriteIniString(base_, "start", "option", "");
+    WriteIniBool(base_, "program", "shortcut", true);
+    EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=\r\n[program]\r\nshortcut=1\r\n");
+    EXPECT_EQ(ReadIniString(base_, "start", "option", "-wc"), "") << "empty, not the default";
+}
+
+TEST_F(SettingsRoutinesWin32Test, WriteKeepsEveryOtherLine) {
+    WriteBytes(file_, cases::kHandEditedText);
+    for (const cases::Value& store : cases::kStoresIntoHandEdited) {
+        WriteIniString(base_, store.section, store.key, store.value);
+    }
+    for (const cases::Value& read : cases::kReadsAfterStores) {
+        EXPECT_EQ(ReadIniString(base_, read.section, read.key, "?"), read.value)
+            << read.section << "/" << read.key;
+    }
+    const std::vector<std::string> lines = Lines(ReadBytes(file_));
+    for (const char* line : cases::kKeptLines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+
+TEST_F(SettingsRoutinesWin32Test, FailedWriteNamesTheFullPath) {
+    // Format directives in the path must come out as they are.
+    std::vector<std::string> bases = {folder_.File("100%s%d%n\\Vantrel")};
+    WriteBytes(file_, "[start]\r\noption=-wc\r\n");
+    if (MakeReadOnly(file_)) {
+        bases.push_back(base_);
+    } else {
+        std::cout << "The system lets this program write a read-only file; not tried.\n";
+    }
+    for (const std::string& base : bases) {
+        SCOPED_TRACE(base);
+        try {
+            WriteIniString(base, "start", "option", "-c");
+            ADD_FAILURE() << "no error";
+        } catch (const vantrel::Exception& error) {
+            EXPECT_EQ(error.Message(), base + ".ini" + kCannotWrite);
+            EXPECT_STREQ(error.ClassName(), "Exception");
+        }
+        EXPECT_THROW(WriteIniBool(base, "program", "shortcut", false), vantrel::Exception);
+    }
+    EXPECT_EQ(ReadIniString(base_, "start", "option", "?"), "-wc");
+}
+
+} // namespace
