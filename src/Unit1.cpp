@@ -4,8 +4,8 @@
 
 #include "ToolUnit.hpp"
 #include "build_config.hpp"
-#include "core/texts.hpp"
 #include "core/paths.hpp"
+#include "core/texts.hpp"
 #include "platform/com.hpp"
 #include "platform/process.hpp"
 #include "platform/program_file.hpp"
@@ -159,7 +159,9 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
     return run.exitCode;
 }
 
-void TForm1::Button3Click(TObject* /*Sender*/) { Form1->Close(); }
+void TForm1::Button3Click(TObject* /*Sender*/) {
+    Form1->Close();
+}
 
 void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
     WriteIniString(FIniPath, kStartSection, kOptionKey, ComboBox1->Text());

@@ -14,7 +14,7 @@ CommandLine MakeCheckCommandLine(std::string_view option, std::string_view path)
     // The option may hold several words (or none); each is an argument of its own, while the
     // path is handed over whole, whatever blanks or quotes it holds.
     line.arguments.emplace_back("perl");
-    for (std::string &word : SplitCommandLine(option)) {
+    for (std::string& word : SplitCommandLine(option)) {
         line.arguments.push_back(std::move(word));
     }
     line.arguments.emplace_back(path);

@@ -6,8 +6,10 @@ namespace vantrel::texts {
 inline constexpr const char* kApplicationTitle = "Vantrel";
 
 // Check command.
-inline constexpr const char* kCaptureFailedNotice = "すべてのメッセージを取得することに失敗しました。";
-inline constexpr const char* kLaunchFailedMessage = "perlがインストールされていないかパスが取得できないっす";
+inline constexpr const char* kCaptureFailedNotice =
+    "すべてのメッセージを取得することに失敗しました。";
+inline constexpr const char* kLaunchFailedMessage =
+    "perlがインストールされていないかパスが取得できないっす";
 inline constexpr const char* kLaunchFailedCaption = "（＾＾；";
 inline constexpr const char* kDownloadQuestion = "perlのダウンロードサイトを開きますか";
 inline constexpr const char* kCreateProcessFailed = "CreateProcess() failed!";

@@ -92,17 +92,20 @@ private:
 
 class TPanel : public TControl {
 public:
-    TPanel(TControl* parent, std::string name) : TControl(parent, std::move(name), TControlKind::Panel) {}
+    TPanel(TControl* parent, std::string name)
+        : TControl(parent, std::move(name), TControlKind::Panel) {}
 };
 
 class TLabel : public TControl {
 public:
-    TLabel(TControl* parent, std::string name) : TControl(parent, std::move(name), TControlKind::Label) {}
+    TLabel(TControl* parent, std::string name)
+        : TControl(parent, std::move(name), TControlKind::Label) {}
 };
 
 class TEdit : public TControl {
 public:
-    TEdit(TControl* parent, std::string name) : TControl(parent, std::move(name), TControlKind::Edit) {}
+    TEdit(TControl* parent, std::string name)
+        : TControl(parent, std::move(name), TControlKind::Edit) {}
 };
 
 class TComboBox : public TControl {
@@ -123,12 +126,14 @@ public:
 
 class TButton : public TClickable {
 public:
-    TButton(TControl* parent, std::string name) : TClickable(parent, std::move(name), TControlKind::Button) {}
+    TButton(TControl* parent, std::string name)
+        : TClickable(parent, std::move(name), TControlKind::Button) {}
 };
 
 class TImage : public TClickable {
 public:
-    TImage(TControl* parent, std::string name) : TClickable(parent, std::move(name), TControlKind::Image) {}
+    TImage(TControl* parent, std::string name)
+        : TClickable(parent, std::move(name), TControlKind::Image) {}
     std::string Picture; // name of the program's own picture resource
 };
 
@@ -151,7 +156,8 @@ private:
 
 class TMemo : public TControl {
 public:
-    TMemo(TControl* parent, std::string name) : TControl(parent, std::move(name), TControlKind::Memo) {}
+    TMemo(TControl* parent, std::string name)
+        : TControl(parent, std::move(name), TControlKind::Memo) {}
     TMemoLines Lines{*this};
     bool WordWrap = true;
     bool VerticalScrollBar = true;
@@ -160,7 +166,7 @@ public:
 
 class TOpenDialog : public TObject {
 public:
-    std::string Filter;   // "Description|*.a;*.b"
+    std::string Filter; // "Description|*.a;*.b"
     int FilterIndex = 1;
     std::string FileName; // the last confirmed choice; the next showing starts with it
     // Shows the dialog modally; true when the user confirmed a file (then in FileName).

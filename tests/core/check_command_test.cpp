@@ -11,7 +11,7 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 struct CheckCase {
-    const char *name;
+    const char* name;
     std::string option;
     std::string path;
     std::string text;
@@ -51,7 +51,7 @@ const CheckCase kCheckCases[] = {
 };
 
 TEST(MakeCheckCommandLine, BuildsTextAndArguments) {
-    for (const CheckCase &c : kCheckCases) {
+    for (const CheckCase& c : kCheckCases) {
         SCOPED_TRACE(c.name);
         const CommandLine line = MakeCheckCommandLine(c.option, c.path);
         EXPECT_EQ(line.text, c.text);
@@ -60,7 +60,7 @@ TEST(MakeCheckCommandLine, BuildsTextAndArguments) {
 }
 
 TEST(MakeCheckCommandLine, BothFormsAgreeForPathsWithoutQuotes) {
-    for (const CheckCase &c : kCheckCases) {
+    for (const CheckCase& c : kCheckCases) {
         if (c.path.find('"') != std::string::npos) {
             continue;
         }

@@ -11,7 +11,7 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 struct SplitCase {
-    const char *name;
+    const char* name;
     std::string commandLine;
     Arguments expected;
 };
@@ -50,14 +50,14 @@ TEST(SplitCommandLine, SplitsLikeTheProgramsStartUp) {
          {"prog", "\xE6\x97\xA5\xE6\x9C\xAC\xC2\xA0x.pl", "\x80\xFF"}},
         {"del is a word byte", "prog \x7f", {"prog", "\x7f"}},
     };
-    for (const SplitCase &c : cases) {
+    for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SplitCommandLine(c.commandLine), c.expected);
     }
 }
 
 // Lengths of the arguments of a split, the program's name left out.
-std::vector<std::size_t> ArgumentLengths(const Arguments &split) {
+std::vector<std::size_t> ArgumentLengths(const Arguments& split) {
     std::vector<std::size_t> lengths;
     for (std::size_t i = 1; i < split.size(); ++i) {
         lengths.push_back(split[i].size());
@@ -68,7 +68,7 @@ std::vector<std::size_t> ArgumentLengths(const Arguments &split) {
 TEST(SplitCommandLine, LongWordsAreCutAndJoinBackWhole) {
     constexpr std::size_t kMax = kMaxArgumentLength;
     struct LongCase {
-        const char *name;
+        const char* name;
         std::string word;   // as written on the command line
         std::string joined; // what joining the arguments gives
         std::vector<std::size_t> lengths;
@@ -98,7 +98,7 @@ TEST(SplitCommandLine, LongWordsAreCutAndJoinBackWhole) {
         // A closing quote at the limit ends no argument: nothing is left to cut.
         {"closing quote at the limit", "\"" + a4096 + "\"", a4096, {kMax}},
     };
-    for (const LongCase &c : cases) {
+    for (const LongCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Arguments split = SplitCommandLine("prog " + c.word + " tail");
         ASSERT_FALSE(split.empty());

@@ -31,7 +31,7 @@ TEST(ErrorBoxText, AddsAFullStopAfterBytesAboveTheStop) {
         {tooLarge, tooLarge + "."},
         {"\xC3\xA9", "\xC3\xA9."},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(ErrorBoxText(c.message), c.text);
     }

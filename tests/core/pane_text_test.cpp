@@ -32,7 +32,7 @@ TEST(PaneTextFromBytes, TurnsEveryLineEndingIntoOneBreak) {
         {"line\r\0\n"s, "line\n"}, // the zero byte separates CR from LF
         {"\0text"s, ""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(PaneTextFromBytes(c.bytes), c.text);
     }

@@ -35,7 +35,9 @@ TEST_F(FormTest, CommandLineTakesOptionAndPathUnchanged) {
         {"-wc", "/tmp/a b.pl", "perl -wc \"/tmp/a b.pl\"", {"perl", "-wc", "/tmp/a b.pl"}},
         {"-c", "x.pl", "perl -c \"x.pl\"", {"perl", "-c", "x.pl"}},
         {"", "x.pl", "perl  \"x.pl\"", {"perl", "x.pl"}},
-        {"-w -c", "日本語/スクリプト.pl", "perl -w -c \"日本語/スクリプト.pl\"",
+        {"-w -c",
+         "日本語/スクリプト.pl",
+         "perl -w -c \"日本語/スクリプト.pl\"",
          {"perl", "-w", "-c", "日本語/スクリプト.pl"}},
         {"-wc", "say\"hi\".pl", "perl -wc \"say\"hi\".pl\"", {"perl", "-wc", "say\"hi\".pl"}},
     };

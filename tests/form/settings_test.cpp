@@ -56,8 +56,10 @@ TEST_F(SettingsTest, FirstRunPlacesShortcutsAndTheCloseStoresOptionThenFlag) {
 
 TEST_F(SettingsTest, OptionBoxSurvivesToTheNextStartEvenEmptyAndCutAtItsLimit) {
     const std::string longOption(3000, 'w');
-    const std::pair<std::string, std::string> cases[] = {
-        {"-c", "-c"}, {"", ""}, {"-w -c -Ilib", "-w -c -Ilib"}, {longOption, longOption.substr(0, 2047)}};
+    const std::pair<std::string, std::string> cases[] = {{"-c", "-c"},
+                                                         {"", ""},
+                                                         {"-w -c -Ilib", "-w -c -Ilib"},
+                                                         {longOption, longOption.substr(0, 2047)}};
     for (const auto& [typed, readBack] : cases) {
         form->ComboBox1->SetText(typed);
         Restart();
@@ -67,7 +69,7 @@ TEST_F(SettingsTest, OptionBoxSurvivesToTheNextStartEvenEmptyAndCutAtItsLimit) {
 
 TEST_F(SettingsTest, StoredFlagDecidesWhetherShortcutsArePlaced) {
     const std::pair<std::string, bool> cases[] = {
-        {"0", false}, {"0x0", false}, {"00", false}, {"1", true},   {"2", true},
+        {"0", false}, {"0x0", false}, {"00", false}, {"1", true},    {"2", true},
         {"-1", true}, {"0x10", true}, {"", true},    {"word", true}, {"12a", true},
     };
     for (const auto& [stored, placed] : cases) {

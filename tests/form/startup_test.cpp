@@ -25,8 +25,7 @@ protected:
         Fake() = FakeChild{};
         Application->DestroyForms();
         headless::GetState().messageLoop = [this](TForm&) {
-            seen = SeenAtShow{Form1->Edit2->Text(), Form1->Memo3->Text(),
-                              Form1->ComboBox1->Text()};
+            seen = SeenAtShow{Form1->Edit2->Text(), Form1->Memo3->Text(), Form1->ComboBox1->Text()};
             Form1->Button3->Click();
         };
     }

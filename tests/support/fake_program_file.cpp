@@ -13,6 +13,8 @@ std::string& FakeProgramFile() {
 
 namespace vantrel::platform {
 
-std::string ProgramFilePath() { return testing::FakeProgramFile(); }
+std::string ProgramFilePath() {
+    return testing::FakeProgramFile();
+}
 
 } // namespace vantrel::platform

@@ -16,11 +16,11 @@ enum class Shown { MessageBox, MessageDialog, OpenDialog };
 // One box, dialog or page that the program showed, in order.
 struct ShownRecord {
     Shown kind;
-    std::string text;     // message, or the open dialog's filter
-    std::string caption;  // message box caption
-    unsigned flags = 0;   // message box flags, or message dialog buttons
-    int dialogType = -1;  // message dialog kind
-    std::string fileName; // the open dialog's starting file name
+    std::string text;           // message, or the open dialog's filter
+    std::string caption;        // message box caption
+    unsigned flags = 0;         // message box flags, or message dialog buttons
+    int dialogType = -1;        // message dialog kind
+    std::string fileName;       // the open dialog's starting file name
     bool windowVisible = false; // whether the main window had been shown by then
 };
 

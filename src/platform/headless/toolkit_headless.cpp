@@ -10,7 +10,9 @@ State& GetState() {
     return state;
 }
 
-void Reset() { GetState() = State{}; }
+void Reset() {
+    GetState() = State{};
+}
 
 } // namespace vantrel::headless
 
@@ -30,7 +32,9 @@ private:
 
 void InitializeApplication() {}
 
-std::unique_ptr<ControlPeer> CreatePeer(TControl&) { return std::make_unique<HeadlessPeer>(); }
+std::unique_ptr<ControlPeer> CreatePeer(TControl&) {
+    return std::make_unique<HeadlessPeer>();
+}
 
 void RunMessageLoop(TForm& mainForm) {
     auto& state = headless::GetState();
@@ -40,20 +44,27 @@ void RunMessageLoop(TForm& mainForm) {
         state.messageLoop(mainForm);
 }
 
-void QuitMessageLoop() { headless::GetState().quitRequested = true; }
+void QuitMessageLoop() {
+    headless::GetState().quitRequested = true;
+}
 
 int ShowMessageBox(const TForm*, const std::string& text, const std::string& caption,
                    unsigned flags) {
     auto& state = headless::GetState();
-    state.shown.push_back({headless::Shown::MessageBox, text, caption, flags, -1, {},
-                           state.mainFormShown});
+    state.shown.push_back(
+        {headless::Shown::MessageBox, text, caption, flags, -1, {}, state.mainFormShown});
     return mrOk;
 }
 
 int ShowMessageDialog(const std::string& message, TMsgDlgType type, unsigned buttons) {
     auto& state = headless::GetState();
-    state.shown.push_back({headless::Shown::MessageDialog, message, {}, buttons,
-                           static_cast<int>(type), {}, state.mainFormShown});
+    state.shown.push_back({headless::Shown::MessageDialog,
+                           message,
+                           {},
+                           buttons,
+                           static_cast<int>(type),
+                           {},
+                           state.mainFormShown});
     if (state.dialogAnswers.empty())
         return mrNo;
     const int answer = state.dialogAnswers.front();
@@ -63,7 +74,12 @@ int ShowMessageDialog(const std::string& message, TMsgDlgType type, unsigned but
 
 bool ExecuteOpenDialog(const TForm*, TOpenDialog& dialog) {
     auto& state = headless::GetState();
-    state.shown.push_back({headless::Shown::OpenDialog, dialog.Filter, {}, 0, -1, dialog.FileName,
+    state.shown.push_back({headless::Shown::OpenDialog,
+                           dialog.Filter,
+                           {},
+                           0,
+                           -1,
+                           dialog.FileName,
                            state.mainFormShown});
     if (state.openDialogAnswers.empty())
         return false;
