@@ -83,12 +83,21 @@ if [[ ! -s $work/display ]]; then
 fi
 DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 export DISPLAY
-
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+# The server takes connections a moment after it has named its display.
 for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    xprop -root >/dev/null 2>&1 && break
     sleep 0.1
+done
+
+# The window manager may still lose a race with the server's start: it is given three tries.
+for _ in 1 2 3; do
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
+    done
 done
 if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
     log "the window manager did not start:"
