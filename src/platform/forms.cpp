@@ -70,6 +70,13 @@ void TClickable::Click() {
         OnClick(this);
 }
 
+void TMemoLines::RefuseOverCapacity(const std::string& text) const {
+    const std::size_t capacity =
+        memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
+    if (text.size() > capacity)
+        throw vantrel::EInvalidOperation(vantrel::texts::kPaneTooLarge);
+}
+
 void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
     const std::size_t start = std::min(stream.Position(), stream.Size());
     // The text ends at the first zero byte, whatever the system's encoding makes of the rest.
@@ -78,20 +85,14 @@ void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
     std::string text =
         vantrel::core::PaneTextFromBytes(vantrel::platform::TextOfChildOutput(bytes));
     stream.SetPosition(stream.Size());
-    const std::size_t capacity =
-        memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
-    if (text.size() > capacity)
-        throw vantrel::EInvalidOperation(vantrel::texts::kPaneTooLarge);
+    RefuseOverCapacity(text);
     if (text != memo_.Text())
         memo_.SetText(text);
 }
 
 void TMemoLines::Add(const std::string& line) {
     std::string text = vantrel::core::AppendPaneLine(memo_.Text(), line);
-    const std::size_t capacity =
-        memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
-    if (text.size() > capacity)
-        throw vantrel::EInvalidOperation(vantrel::texts::kPaneTooLarge);
+    RefuseOverCapacity(text);
     memo_.SetText(text);
 }
 

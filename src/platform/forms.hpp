@@ -151,6 +151,9 @@ public:
     void Add(const std::string& line);
 
 private:
+    // Raises EInvalidOperation when `text` is larger than the pane takes.
+    void RefuseOverCapacity(const std::string& text) const;
+
     TMemo& memo_;
 };
 

@@ -63,6 +63,18 @@ WindowPeer* WindowPeer::Of(const TControl* control) {
     return found != Peers().end() ? found->second : nullptr;
 }
 
+void WindowPeer::RegisterToolkitClass(const wchar_t* className, UINT style) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = &WindowPeer::Route;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = className;
+    ::RegisterClassExW(&windowClass);
+}
+
 LRESULT CALLBACK WindowPeer::Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (WindowPeer* peer = Of(window))
         return peer->HandleMessage(message, wParam, lParam);

@@ -44,6 +44,9 @@ public:
     // The window procedure of the toolkit's own window classes, and of the system's controls
     // the toolkit watches: the messages go to the window's peer.
     static LRESULT CALLBACK Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Registers one of the toolkit's own window classes: button-face background, arrow
+    // pointer, messages through Route.
+    static void RegisterToolkitClass(const wchar_t* className, UINT style);
 
 protected:
     explicit WindowPeer(TControl& control);

@@ -65,15 +65,7 @@ protected:
 } // namespace
 
 void RegisterPanelClass() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = &WindowPeer::Route;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kPanelClass;
-    ::RegisterClassExW(&windowClass);
+    WindowPeer::RegisterToolkitClass(kPanelClass, CS_HREDRAW | CS_VREDRAW);
 }
 
 std::unique_ptr<WindowPeer> MakePanelPeer(TControl& control) {

@@ -123,14 +123,7 @@ private:
 } // namespace
 
 void RegisterFormClass() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &WindowPeer::Route;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kFormClass;
-    ::RegisterClassExW(&windowClass);
+    WindowPeer::RegisterToolkitClass(kFormClass, 0);
 }
 
 std::unique_ptr<WindowPeer> MakeFormPeer(TForm& form) {
