@@ -131,6 +131,39 @@ void PressKey(HWND mainWindow, UINT key, std::initializer_list<BYTE> held) {
     Handle(mainWindow, ::GetFocus(), WM_KEYUP, key, 1 | scan | (LPARAM{3} << 30));
 }
 
+namespace {
+
+// Sends one mouse input and handles what it brings, waiting a little for the system to queue
+// it.
+void SendMouseInput(HWND mainWindow, DWORD flags, POINT point) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.dx = point.x;
+    input.mi.dy = point.y;
+    ::SendInput(1, &input, sizeof input);
+    constexpr DWORD kSettleMs = 50;
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < kSettleMs) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kSettleMs, QS_ALLINPUT);
+        HandleWaitingMessages(mainWindow);
+    }
+}
+
+} // namespace
+
+void MoveMouseTo(HWND mainWindow, POINT point) {
+    // Absolute positions run from 0 to 65535 across the primary display.
+    const POINT absolute{
+        static_cast<LONG>((point.x * 65536 + 32768) / ::GetSystemMetrics(SM_CXSCREEN)),
+        static_cast<LONG>((point.y * 65536 + 32768) / ::GetSystemMetrics(SM_CYSCREEN))};
+    SendMouseInput(mainWindow, MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absolute);
+}
+
+void PressMouseButton(HWND mainWindow, DWORD buttonEvent) {
+    SendMouseInput(mainWindow, buttonEvent, {0, 0});
+}
+
 void PressAccessKey(HWND mainWindow, wchar_t letter) {
     const HeldKeys alt({VK_MENU});
     Handle(mainWindow, ::GetFocus(), WM_SYSCHAR, letter, 1 | kAltDown);

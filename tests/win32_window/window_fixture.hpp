@@ -27,6 +27,12 @@ void PressKey(HWND mainWindow, UINT key, std::initializer_list<BYTE> held = {});
 // Alt and a letter: the access key of a control.
 void PressAccessKey(HWND mainWindow, wchar_t letter);
 
+// The mouse pointer moved to `point` on the screen, and a button going down or up there
+// (MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP), through the system's input and the program's
+// message loop.
+void MoveMouseTo(HWND mainWindow, POINT point);
+void PressMouseButton(HWND mainWindow, DWORD buttonEvent);
+
 // Runs `show` (which shows a modal box or dialog); once a dialog window of this thread is up,
 // runs `answer` on it from inside the dialog's own message loop. `answer` must close it.
 void AnswerNextDialog(const std::function<void(HWND dialog)>& answer,

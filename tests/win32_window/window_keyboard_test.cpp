@@ -145,6 +145,89 @@ TEST_F(WindowKeyboardTest, MouseClicksRunTheHandlers) {
     EXPECT_EQ(checkClicks, 1);
 }
 
+// The banner acts once the button comes up over it after going down on it, as a push button
+// does; between the two it holds the mouse, so that the release is seen wherever it happens.
+TEST_F(WindowKeyboardTest, BannerClicksOnReleaseOverIt) {
+    ShowWindow();
+    int clicks = 0;
+    form->Image10->OnClick = [&](TObject*) { ++clicks; };
+    const HWND banner = Handle(form->Image10);
+    const LPARAM inside = MAKELPARAM(10, 10);
+    const LPARAM lastPixel = MAKELPARAM(form->Image10->Width - 1, form->Image10->Height - 1);
+    const LPARAM right = MAKELPARAM(form->Image10->Width + 20, 10);
+    const LPARAM above = MAKELPARAM(10, static_cast<WORD>(-5));
+    const auto press = [&](UINT message) { ::SendMessageW(banner, message, MK_LBUTTON, inside); };
+    const auto release = [&](LPARAM where) { ::SendMessageW(banner, WM_LBUTTONUP, 0, where); };
+
+    press(WM_LBUTTONDOWN);
+    EXPECT_EQ(clicks, 0) << "nothing happens on the press";
+    EXPECT_EQ(::GetCapture(), banner) << "the banner holds the mouse until the release";
+    release(lastPixel);
+    EXPECT_EQ(clicks, 1) << "pressed on it, released over it";
+    EXPECT_EQ(::GetCapture(), nullptr);
+
+    struct Case {
+        const char* name;
+        bool pressed;
+        LPARAM releasedAt;
+    };
+    const Case noClick[] = {
+        {"released right of it", true, right},
+        {"released above it", true, above},
+        {"released over it without a press on it", false, inside},
+    };
+    for (const Case& c : noClick) {
+        clicks = 0;
+        if (c.pressed)
+            press(WM_LBUTTONDOWN);
+        release(c.releasedAt);
+        EXPECT_EQ(clicks, 0) << c.name;
+        EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+    }
+
+    // A quick second click arrives as a double click: it is a click all the same.
+    clicks = 0;
+    press(WM_LBUTTONDOWN);
+    release(inside);
+    press(WM_LBUTTONDBLCLK);
+    EXPECT_EQ(clicks, 1);
+    release(inside);
+    EXPECT_EQ(clicks, 2);
+
+    // The mouse taken away between press and release (another window captured it): the
+    // release that follows clicks nothing.
+    clicks = 0;
+    press(WM_LBUTTONDOWN);
+    ::SetCapture(window);
+    ::ReleaseCapture();
+    release(inside);
+    EXPECT_EQ(clicks, 0);
+}
+
+// The same through the system's mouse input: the press and the release find the picture, and
+// a release away from it after a press on it clicks nothing.
+TEST_F(WindowKeyboardTest, BannerTakesTheMousesClick) {
+    ShowWindow();
+    int clicks = 0;
+    form->Image10->OnClick = [&](TObject*) { ++clicks; };
+    const HWND banner = Handle(form->Image10);
+    RECT onScreen{};
+    ::GetWindowRect(banner, &onScreen);
+
+    MoveMouseTo(window, {onScreen.left + 10, onScreen.top + 10});
+    PressMouseButton(window, MOUSEEVENTF_LEFTDOWN);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(::GetCapture(), banner);
+    PressMouseButton(window, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(clicks, 1);
+
+    PressMouseButton(window, MOUSEEVENTF_LEFTDOWN);
+    MoveMouseTo(window, {onScreen.left - 30, onScreen.top + 10});
+    PressMouseButton(window, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(clicks, 1) << "released left of it";
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 // Every way of closing runs the close path once and ends the program: the window stays
 // until the program destroys it, and a loop not yet running ends at once.
 struct CloseWay {

@@ -14,7 +14,7 @@ namespace vantrel::platform::win32 {
 namespace {
 
 // Runs the control's click as a user's click does: an exception goes to the application.
-void ClickLater(TClickable& control) {
+void DispatchClick(TClickable& control) {
     Application->Dispatch([&control] { control.Click(); });
 }
 
@@ -114,7 +114,7 @@ public:
     }
     void Notify(WORD code) override {
         if (code == BN_CLICKED)
-            ClickLater(clickable_);
+            DispatchClick(clickable_);
     }
 
 protected:
@@ -132,11 +132,15 @@ private:
 };
 
 // The picture named by the control, from the program's bitmap resources, at its natural size
-// from the control's top-left corner and cut off at the control's edges.
+// from the control's top-left corner and cut off at the control's edges. It is clicked as a
+// push button is: the left button pressed on it and released over it. Between the two it holds
+// the mouse, so that it sees the release wherever it happens.
 class ImagePeer final : public WindowPeer {
 public:
     explicit ImagePeer(TImage& control) : WindowPeer(control), image_(control) {
+        // Without SS_NOTIFY a picture lets the mouse through to its parent.
         CreateChild(0, L"STATIC", SS_BITMAP | SS_NOTIFY);
+        Watch();
     }
     ~ImagePeer() override { DestroyWindow(); }
     ImagePeer(const ImagePeer&) = delete;
@@ -157,16 +161,51 @@ public:
         }
         WindowPeer::Update();
     }
-    void Notify(WORD code) override {
-        if (code == STN_CLICKED)
-            ClickLater(image_);
+
+protected:
+    // The system's picture reports a click as the button goes down (STN_CLICKED): the button's
+    // messages stop here instead. A quick second press comes as a double click.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            ::SetCapture(Handle());
+            pressed_ = true;
+            return 0;
+        case WM_LBUTTONUP: {
+            const bool clicked = pressed_ && IsOver(lParam);
+            pressed_ = false;
+            if (::GetCapture() == Handle())
+                ::ReleaseCapture();
+            if (clicked)
+                DispatchClick(image_);
+            return 0;
+        }
+        // The mouse was taken away before the release: there is no click to finish.
+        case WM_CAPTURECHANGED:
+            pressed_ = false;
+            return 0;
+        default:
+            return Default(message, wParam, lParam);
+        }
     }
 
 private:
+    // Whether the mouse position of a button message lies on the picture; positions left of
+    // or above it are negative.
+    bool IsOver(LPARAM position) const {
+        const POINT point{static_cast<short>(LOWORD(position)),
+                          static_cast<short>(HIWORD(position))};
+        RECT client{};
+        ::GetClientRect(Handle(), &client);
+        return ::PtInRect(&client, point) != FALSE;
+    }
+
     TImage& image_;
     UniqueBitmap picture_;
     std::string shownPicture_;
     std::string text_;
+    bool pressed_ = false;
 };
 
 // A multi-line pane: long lines wrap unless the pane is told otherwise; Tab moves on to the
