@@ -4,8 +4,6 @@
 set(VANTREL_WIN32_WINDOW ${CMAKE_CURRENT_LIST_DIR})
 enable_language(RC)
 
-# A static library: a service that only asks for a form's window (WindowHandleOf) takes just
-# that part.
 add_library(vantrel_win32_toolkit STATIC
   ${VANTREL_WIN32_WINDOW}/controls_win32.cpp
   ${VANTREL_WIN32_WINDOW}/controls_win32_line_breaks.cpp
@@ -21,7 +19,9 @@ add_library(vantrel_win32_toolkit STATIC
   ${VANTREL_WIN32_WINDOW}/window_handle.cpp
   # The placing of aligned controls is the same rule as on Qt, and holds no Qt call.
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/qt/align_layout.cpp)
-target_link_libraries(vantrel_win32_toolkit PUBLIC vantrel_core vantrel_win32_text
+# The services: text conversions, and COM, which the application object holds on the main
+# thread for the program's lifetime.
+target_link_libraries(vantrel_win32_toolkit PUBLIC vantrel_core vantrel_win32
   user32 gdi32 comdlg32)
 # The system's names of resources and cursors in their UTF-16 form, as the W calls take them.
 target_compile_definitions(vantrel_win32_toolkit PRIVATE UNICODE _UNICODE)
@@ -31,23 +31,14 @@ target_compile_definitions(vantrel_win32_toolkit PRIVATE UNICODE _UNICODE)
 add_library(vantrel_win32_resources OBJECT ${PROJECT_SOURCE_DIR}/res/vantrel.rc)
 target_include_directories(vantrel_win32_resources PRIVATE ${PROJECT_SOURCE_DIR}/res)
 
-# Links `target` with what a program that shows the main window needs: the program's modules,
-# the toolkit, the resources, and the services the window's handlers call, as far as they are
-# built.
+# Links `target` with what a program that shows the main window needs: the program's modules
+# with their services, the toolkit and the resources.
 function(vantrel_link_win32_window target)
-  set(services)
-  foreach(service vantrel_win32_process vantrel_win32_shell vantrel_win32_shortcuts
-      vantrel_win32_settings vantrel_win32_program_file vantrel_win32_com)
-    if(TARGET ${service})
-      list(APPEND services ${service})
-    endif()
-  endforeach()
   target_link_libraries(${target} PRIVATE vantrel_app vantrel_win32_toolkit
-    vantrel_win32_resources ${services})
+    vantrel_win32_resources)
 endfunction()
 
 # The program: a window program (no console), one self-contained file.
 add_executable(vantrel WIN32 main.cpp)
 vantrel_link_win32_window(vantrel)
-target_link_libraries(vantrel PRIVATE vantrel_win32_arguments)
 set_target_properties(vantrel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
