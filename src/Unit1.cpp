@@ -4,14 +4,20 @@
 
 #include "ToolUnit.hpp"
 #include "build_config.hpp"
-#include "core/paths.hpp"
+#include "core/exceptions.hpp"
+#include "core/pane_text.hpp"
+#include "core/text_format.hpp"
 #include "core/texts.hpp"
 #include "platform/com.hpp"
+#include "platform/paths.hpp"
 #include "platform/process.hpp"
 #include "platform/program_file.hpp"
 #include "platform/shell.hpp"
 #include "platform/shortcuts.hpp"
 #include "platform/stream_memory.hpp"
+
+#include <chrono>
+#include <string>
 
 using vantrel::core::ByteStream;
 namespace texts = vantrel::texts;
@@ -26,7 +32,72 @@ constexpr const char* kStartSection = "start";
 constexpr const char* kOptionKey = "option";
 constexpr const char* kProgramSection = "program";
 constexpr const char* kShortcutKey = "shortcut";
+
+using CheckClock = std::chrono::steady_clock;
+
+std::size_t CapacityOf(const TMemo& memo) {
+    return memo.Capacity != 0 ? memo.Capacity : vantrel::core::kDefaultPaneCapacity;
+}
 } // namespace
+
+// The window while a check's child runs: Check reads "&Stop" and Escape presses it; the path,
+// the option and Open take no input; a busy pointer over the result pane and the running text
+// beside its label. All of it is undone however the check ends, and a close that came
+// meanwhile is carried out then.
+class TForm1::TCheckRunning {
+public:
+    explicit TCheckRunning(TForm1& form) : form_(form) {
+        form_.FChecking = true;
+        form_.FStopRequested = false;
+        form_.FShownSeconds = -1;
+        started_ = CheckClock::now();
+        form_.Button1->SetText(texts::kStopCaption);
+        form_.Button1->Cancel = true;
+        SetInputEnabled(false);
+        form_.Memo3->Cursor = TCursor::crHourGlass;
+        form_.Memo3->UpdateLook();
+        ShowElapsed();
+    }
+    ~TCheckRunning() {
+        form_.FChecking = false;
+        form_.Button1->SetText(texts::kCheckCaption);
+        form_.Button1->Cancel = false;
+        SetInputEnabled(true);
+        form_.Memo3->Cursor = TCursor::crDefault;
+        form_.Memo3->UpdateLook();
+        form_.StatusLabel->SetText("");
+        if (form_.FCloseRequested) {
+            form_.FCloseRequested = false;
+            Application->Queue([] { Form1->Close(); });
+        }
+    }
+    TCheckRunning(const TCheckRunning&) = delete;
+    TCheckRunning& operator=(const TCheckRunning&) = delete;
+
+    // The running text with the whole seconds since the check began, changed once a second.
+    void ShowElapsed() {
+        const auto seconds = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::seconds>(CheckClock::now() - started_).count());
+        if (seconds != form_.FShownSeconds) {
+            form_.FShownSeconds = seconds;
+            form_.StatusLabel->SetText(vantrel::core::FillPlaceholder(texts::kCheckRunningFormat,
+                                                                      std::to_string(seconds)));
+        }
+    }
+
+private:
+    void SetInputEnabled(bool enabled) {
+        for (TControl* control :
+             {static_cast<TControl*>(form_.Edit2), static_cast<TControl*>(form_.ComboBox1),
+              static_cast<TControl*>(form_.Button4)}) {
+            control->Enabled = enabled;
+            control->UpdateLook();
+        }
+    }
+
+    TForm1& form_;
+    CheckClock::time_point started_;
+};
 
 TForm1::TForm1() : TForm("Form1") {
     SetText(texts::kApplicationTitle);
@@ -99,6 +170,9 @@ TForm1::TForm1() : TForm("Form1") {
     Label17->SetBounds(424, 29, 38, 12);
     Label17->SetText(texts::kBannerNotice);
 
+    StatusLabel = Panel2->Add<TLabel>("StatusLabel");
+    StatusLabel->SetBounds(136, 80, 300, 12);
+
     Memo2 = Panel3->Add<TMemo>("Memo2");
     Memo2->SetBounds(6, 16, 299, 41);
     Memo2->TabOrder = 0;
@@ -113,6 +187,7 @@ TForm1::TForm1() : TForm("Form1") {
     OpenDialog1 = openDialog_.get();
 
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
 }
 
@@ -122,10 +197,16 @@ std::string TForm1::DownloadPageAddress() {
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
+    // While a check runs the button reads "&Stop": a press ends that check.
+    if (FChecking) {
+        FStopRequested = true;
+        return;
+    }
     const std::string path = Edit2->Text();
     if (path.empty())
         return;
     FCaptureFailed = false;
+    FCheckStopped = false;
 
     ByteStream outputStream(vantrel::platform::StreamMemory());
     ByteStream inputStream(vantrel::platform::StreamMemory());
@@ -140,6 +221,8 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
         Memo3->Lines.LoadFromStream(errorStream);
         if (FCaptureFailed)
             Memo3->Lines.Add(texts::kCaptureFailedNotice);
+        if (FCheckStopped)
+            Memo3->Lines.Add(texts::kCheckStoppedNotice);
     } catch (const ELaunchFailed&) {
         Application->MessageBox(texts::kLaunchFailedMessage, texts::kLaunchFailedCaption,
                                 MB_ICONERROR);
@@ -150,17 +233,43 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
 
 int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream& InputStream,
                        ByteStream& OutputStream, ByteStream& ErrorStream) {
+    TCheckRunning running(*this);
+    vantrel::platform::ChildRunControl control;
+    // Standard error goes to the result pane: more than it can show ends the check with the
+    // pane's own error. Standard output only fills the hidden pane: what it cannot hold is
+    // dropped, and it can hold any text of a third of its capacity in bytes (a byte of the
+    // child's output becomes at most three of the pane's text).
+    control.errorLimit = CapacityOf(*Memo3);
+    control.outputLimit = CapacityOf(*Memo2) / 3;
+    // The window lives while the child runs: its events are handled between two waits.
+    control.whileWaiting = [this, &running] {
+        running.ShowElapsed();
+        Application->ProcessMessages();
+        return FStopRequested;
+    };
     const auto run =
-        vantrel::platform::RunChild(CommandLine, InputStream, OutputStream, ErrorStream);
+        vantrel::platform::RunChild(CommandLine, InputStream, OutputStream, ErrorStream, control);
     if (!run.launched)
         throw ELaunchFailed(texts::kCreateProcessFailed);
+    if (run.errorOverflow)
+        throw vantrel::EInvalidOperation(texts::kPaneTooLarge);
     if (run.waitFailed)
         FCaptureFailed = true;
+    FCheckStopped = run.stopped;
     return run.exitCode;
 }
 
 void TForm1::Button3Click(TObject* /*Sender*/) {
     Form1->Close();
+}
+
+void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
+    // A close during a check stops it; the close itself follows once the check has unwound.
+    if (FChecking) {
+        FStopRequested = true;
+        FCloseRequested = true;
+        CanClose = false;
+    }
 }
 
 void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
@@ -178,7 +287,7 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
     const std::string programFile = vantrel::platform::ProgramFilePath();
-    FIniPath = vantrel::core::FolderOf(programFile) + "Vantrel";
+    FIniPath = vantrel::platform::FolderOfPath(programFile) + "Vantrel";
     ComboBox1->SetText(
         ReadIniString(FIniPath, kStartSection, kOptionKey, texts::kOptionCheckWarnings));
     if (!ReadIniBool(FIniPath, kProgramSection, kShortcutKey, true))

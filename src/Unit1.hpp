@@ -35,6 +35,8 @@ public:
     TButton* Button3;
     TImage* Image10;
     TLabel* Label17;
+    // Beside "message from perl.exe": how long the running check has taken.
+    TLabel* StatusLabel;
 
     void Button1Click(TObject* Sender);
     // Runs `CommandLine` as a hidden child: feeds it `InputStream`, collects its standard
@@ -44,6 +46,7 @@ public:
                    vantrel::core::ByteStream& InputStream, vantrel::core::ByteStream& OutputStream,
                    vantrel::core::ByteStream& ErrorStream);
     void Button3Click(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void Button4Click(TObject* Sender);
     void FormCreate(TObject* Sender);
@@ -54,15 +57,23 @@ public:
     void Image10Click(TObject* Sender);
 
     bool CaptureFailed() const { return FCaptureFailed; }
+    bool Checking() const { return FChecking; }
     const std::string& IniPath() const { return FIniPath; }
 
     // The address the download offer opens.
     static std::string DownloadPageAddress();
 
 private:
+    class TCheckRunning;
+
     std::unique_ptr<TOpenDialog> openDialog_;
     std::string FIniPath;
     bool FCaptureFailed = false;
+    bool FChecking = false;       // a check's child is running
+    bool FStopRequested = false;  // Stop (or a close) asked the running check to end
+    bool FCheckStopped = false;   // the last check's child was ended by Stop
+    bool FCloseRequested = false; // a close came during the check: carried out after it
+    int FShownSeconds = -1;       // the seconds the running text shows
 };
 
 extern TForm1* Form1;

@@ -16,11 +16,12 @@ int RunVantrel(const std::vector<std::string>& arguments) {
         // its blanks still names one file, and there is no option syntax of our own.
         const std::string joinedPath = vantrel::core::JoinArguments(arguments);
         Form1->Edit2->SetText(joinedPath);
+        // The check of a script named on the command line runs in the shown window, where it
+        // can be watched and stopped, and its errors are shown like those of a click.
         if (!vantrel::core::ParamStr(arguments, 1).empty())
-            Form1->Button1->Click();
+            Application->Queue([] { Form1->Button1->Click(); });
     } catch (const std::exception& error) {
-        // Nothing catches an error of the start-up check: the program ends before its
-        // window is ever shown.
+        // An error before the window exists ends the program before it is ever shown.
         Application->ShowLastChanceError(error);
         exitCode = 1;
     }

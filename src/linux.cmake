@@ -10,6 +10,7 @@ add_library(vantrel_posix STATIC
   platform/posix/com_posix.cpp
   platform/posix/file_replace.cpp
   platform/posix/ini_file_posix.cpp
+  platform/posix/paths_posix.cpp
   platform/posix/process_posix.cpp
   platform/posix/program_arguments_posix.cpp
   platform/posix/program_file_posix.cpp

@@ -15,9 +15,9 @@ struct CommandLine {
     std::vector<std::string> arguments;
 };
 
-// "perl " + option + " \"" + path + "\"" as text; as arguments: "perl", the option's words
-// (split like a command line, so an empty option adds none), and the path as one argument
-// whatever bytes it holds.
+// "perl " + option + " -- \"" + path + "\"" as text; as arguments: "perl", the option's words
+// (split like a command line, so an empty option adds none), "--", and the path as one argument
+// whatever bytes it holds. The "--" keeps a path that begins with "-" a path.
 CommandLine MakeCheckCommandLine(std::string_view option, std::string_view path);
 
 // Any command line given as text: the arguments are its words split like a command line.

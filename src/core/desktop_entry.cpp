@@ -56,7 +56,7 @@ std::string DesktopEntryText(const DesktopEntry& entry) {
     std::string text = "[Desktop Entry]\nType=Application\n";
     text += "Name=" + EscapeDesktopString(entry.name) + "\n";
     text += "Comment=" + EscapeDesktopString(entry.comment) + "\n";
-    text += "Exec=" + EscapeDesktopString(QuoteExecArgument(entry.program) + " %F") + "\n";
+    text += "Exec=" + EscapeDesktopString(QuoteExecArgument(entry.program) + " %f") + "\n";
     text += "Icon=" + EscapeDesktopString(entry.icon) + "\n";
     if (!entry.workingDirectory.empty()) {
         text += "Path=" + EscapeDesktopString(entry.workingDirectory) + "\n";

@@ -10,7 +10,8 @@ namespace vantrel::core {
 struct DesktopEntry {
     std::string name;
     std::string comment;
-    // The program's file, started with the chosen files as its arguments (the %F field code).
+    // The program's file, started on one chosen file (the %f field code): the program checks
+    // one script, so a file manager given several starts one program for each.
     std::string program;
     // An icon name, or the absolute path of an image.
     std::string icon;

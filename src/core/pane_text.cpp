@@ -3,17 +3,15 @@
 namespace vantrel::core {
 
 std::string PaneTextFromBytes(std::string_view bytes) {
-    // A pane shows nothing past a zero byte.
-    const std::size_t zero = bytes.find('\0');
-    if (zero != std::string_view::npos) {
-        bytes = bytes.substr(0, zero);
-    }
-
     std::string text;
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char byte = bytes[i];
-        if (byte == '\r') {
+        if (byte == '\0') {
+            // A text control would end at a zero byte and hide all that follows it (the
+            // syntax errors, say); the zero shows as a sign of its own instead.
+            text.append(kZeroByteSign);
+        } else if (byte == '\r') {
             text.push_back('\n');
             if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
                 ++i;

@@ -6,8 +6,11 @@
 
 namespace vantrel::core {
 
-// The text a pane shows for `bytes`: it ends at the first zero byte; every CR LF, lone CR and
-// lone LF becomes one "\n". No other byte changes.
+// What a pane shows for a zero byte: U+2400 SYMBOL FOR NULL.
+inline constexpr std::string_view kZeroByteSign = "\xE2\x90\x80";
+
+// The text a pane shows for `bytes`: every zero byte becomes kZeroByteSign; every CR LF, lone
+// CR and lone LF becomes one "\n". No other byte changes.
 std::string PaneTextFromBytes(std::string_view bytes);
 
 // `text` with `line` appended as its new last line: when `text` is empty or ends in a line

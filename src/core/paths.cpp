@@ -2,8 +2,8 @@
 
 namespace vantrel::core {
 
-std::string FolderOf(std::string_view path) {
-    const auto lastSeparator = path.find_last_of("/\\");
+std::string FolderOf(std::string_view path, std::string_view separators) {
+    const auto lastSeparator = path.find_last_of(separators);
     if (lastSeparator == std::string_view::npos) {
         return {};
     }

@@ -16,6 +16,11 @@ inline constexpr const char* kCreateProcessFailed = "CreateProcess() failed!";
 inline constexpr const char* kDownloadPagePath = "/Products/Download/Download.plex";
 inline constexpr const char* kDownloadPageQuery = "id=ActivePerl";
 
+// A check that runs in the window.
+inline constexpr const char* kCheckStoppedNotice = "チェックを中止しました。";
+inline constexpr const char* kCheckRunningFormat = "チェック中… %s 秒";
+inline constexpr const char* kStopCaption = "&Stop";
+
 // Panes.
 inline constexpr const char* kPaneTooLarge = "文字列の大きさが メモ の制限を越えました";
 

@@ -42,6 +42,11 @@ void TControl::SetBounds(int left, int top, int width, int height) {
         peer_->Update();
 }
 
+void TControl::UpdateLook() {
+    if (peer_)
+        peer_->Update();
+}
+
 void TControl::SetFocus() {
     if (peer_)
         peer_->SetFocus();
@@ -79,9 +84,7 @@ void TMemoLines::RefuseOverCapacity(const std::string& text) const {
 
 void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
     const std::size_t start = std::min(stream.Position(), stream.Size());
-    // The text ends at the first zero byte, whatever the system's encoding makes of the rest.
-    std::string_view bytes(stream.Data() + start, stream.Size() - start);
-    bytes = bytes.substr(0, bytes.find('\0'));
+    const std::string_view bytes(stream.Data() + start, stream.Size() - start);
     std::string text =
         vantrel::core::PaneTextFromBytes(vantrel::platform::TextOfChildOutput(bytes));
     stream.SetPosition(stream.Size());
@@ -101,6 +104,11 @@ bool TOpenDialog::Execute(const TForm* owner) {
 }
 
 void TForm::Close() {
+    bool canClose = true;
+    if (OnCloseQuery)
+        Application->Dispatch([&] { OnCloseQuery(this, canClose); });
+    if (!canClose)
+        return;
     TCloseAction action = TCloseAction::caHide;
     // An error of the close handler (settings that cannot be stored) is shown, and the close
     // goes on: a window that refuses to close would hold the user in the program for as long
@@ -111,6 +119,25 @@ void TForm::Close() {
         return;
     if (Application->MainForm == this)
         Application->Terminate();
+}
+
+namespace {
+TButton* FindCancelButton(const TControl& control) {
+    for (const auto& child : control.Children()) {
+        if (child->Kind() == TControlKind::Button) {
+            auto* button = static_cast<TButton*>(child.get());
+            if (button->Cancel)
+                return button;
+        }
+        if (TButton* found = FindCancelButton(*child))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+TButton* TForm::CancelButton() const {
+    return FindCancelButton(*this);
 }
 
 int MessageDlg(const std::string& message, TMsgDlgType type, unsigned buttons,
@@ -141,6 +168,14 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
 void TApplication::Run() {
     if (MainForm != nullptr && !terminated_)
         toolkit::RunMessageLoop(*MainForm);
+}
+
+void TApplication::ProcessMessages() {
+    toolkit::ProcessPendingEvents();
+}
+
+void TApplication::Queue(std::function<void()> handler) {
+    toolkit::PostToMessageLoop([this, handler = std::move(handler)] { Dispatch(handler); });
 }
 
 void TApplication::Terminate() {

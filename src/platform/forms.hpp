@@ -19,9 +19,11 @@ public:
 enum class TAlign { alNone, alTop, alBottom, alClient };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum class TControlKind { Form, Panel, Label, Edit, ComboBox, Button, Image, Memo };
+enum class TCursor { crDefault, crHourGlass };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 class TControl;
 class TForm;
@@ -63,6 +65,10 @@ public:
     TAlign Align = TAlign::alNone;
     int TabOrder = -1; // -1: the control takes no focus
     bool Visible = true;
+    bool Enabled = true;                 // false: the control takes no input
+    TCursor Cursor = TCursor::crDefault; // the mouse pointer over the control
+    // Brings the widget in line after a change of Visible, Enabled or Cursor.
+    void UpdateLook();
 
     void SetBounds(int left, int top, int width, int height);
     void SetFocus();
@@ -128,6 +134,8 @@ class TButton : public TClickable {
 public:
     TButton(TControl* parent, std::string name)
         : TClickable(parent, std::move(name), TControlKind::Button) {}
+    // Escape anywhere in the window presses the button while this is set.
+    bool Cancel = false;
 };
 
 class TImage : public TClickable {
@@ -181,15 +189,19 @@ public:
     explicit TForm(std::string name) : TControl(nullptr, std::move(name), TControlKind::Form) {}
 
     TNotifyEvent OnCreate;
+    TCloseQueryEvent OnCloseQuery;
     TCloseEvent OnClose;
 
     int ClientWidth = 0, ClientHeight = 0;
     std::string Icon; // name of the program's own icon resource shown in the title bar
 
-    // The close path: asks OnClose with the action caHide (an exception of OnClose is shown
-    // by the application and the close goes on); unless it answers caNone, a main form
-    // terminates the application.
+    // The close path: asks OnCloseQuery whether the form may close (an answer of false ends
+    // it here), then OnClose with the action caHide (an exception of OnClose is shown by the
+    // application and the close goes on); unless it answers caNone, a main form terminates the
+    // application.
     void Close();
+    // The button that Escape presses while its Cancel is set, if any.
+    TButton* CancelButton() const;
 };
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
@@ -220,6 +232,12 @@ public:
     }
     // Shows the main form and runs the message loop until Terminate.
     void Run();
+    // Handles the window events that are waiting, then returns: for a handler that waits on
+    // outside work and keeps the window alive meanwhile.
+    void ProcessMessages();
+    // Runs `handler` from the message loop as a window event (see Dispatch) once the loop runs
+    // and has handled what was waiting before it.
+    void Queue(std::function<void()> handler);
     void Terminate();
     bool Terminated() const { return terminated_; }
 

@@ -1,6 +1,7 @@
 // What a toolkit (Qt, Win32, or the in-memory one for tests) supplies to the window classes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ std::unique_ptr<ControlPeer> CreatePeer(TControl& control);
 // Shows the main form and dispatches events until QuitMessageLoop.
 void RunMessageLoop(TForm& mainForm);
 void QuitMessageLoop();
+// Handles the events that are waiting and returns.
+void ProcessPendingEvents();
+// Runs `handler` from the message loop once it runs and has handled what was waiting.
+void PostToMessageLoop(std::function<void()> handler);
 
 int ShowMessageBox(const TForm* owner, const std::string& text, const std::string& caption,
                    unsigned flags);

@@ -28,9 +28,10 @@ TEST(PaneTextFromBytes, TurnsEveryLineEndingIntoOneBreak) {
         {"\r\n", "\n"},
         {"mixed\r\nends\rhere\n", "mixed\nends\nhere\n"},
         {"\t\x0b\x0c\x1b\x7f\xE6\x97\xA5\x8D\x8A", "\t\x0b\x0c\x1b\x7f\xE6\x97\xA5\x8D\x8A"},
-        {"before\0after\r\n"s, "before"},
-        {"line\r\0\n"s, "line\n"}, // the zero byte separates CR from LF
-        {"\0text"s, ""},
+        // A zero byte hides nothing: it shows as U+2400 and the text goes on.
+        {"before\0after\r\n"s, "before\u2400after\n"},
+        {"line\r\0\n"s, "line\n\u2400\n"}, // the zero byte separates CR from LF
+        {"\0\0text"s, "\u2400\u2400text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));

@@ -88,6 +88,28 @@ TEST_F(RealPerlTest, PathsWithBlanksQuotesAndJapaneseReachTheInterpreterWhole) {
     }
 }
 
+// A relative name that reads like perl's options ("-e<code>") is checked as a file; its text
+// never runs.
+TEST_F(RealPerlTest, ScriptNamedLikeAnOptionIsCheckedNotRun) {
+    const std::string name = "-eBEGIN{print STDERR q{INJECTED}}.pl";
+    std::ofstream(dir / name) << "print 1\n";
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    const std::string result = Check(name);
+    fs::current_path(previous);
+    // Taken as options, the name would have perl print INJECTED and check "-e" instead.
+    EXPECT_EQ(result, name + " syntax OK\n");
+}
+
+// A zero byte on standard error shows as U+2400; the syntax error after it is still seen.
+TEST_F(RealPerlTest, ZeroByteInTheOutputHidesNothingAfterIt) {
+    const fs::path script = dir / "zero.pl";
+    std::ofstream(script) << "BEGIN { print STDERR qq{before\\0after\\n} }\nsub {\n";
+    const std::string result = Check(script);
+    EXPECT_EQ(result.rfind("before\u2400after\n", 0), 0u) << result;
+    EXPECT_NE(result.find("had compilation errors"), std::string::npos) << result;
+}
+
 TEST_F(RealPerlTest, MissingScriptShowsTheInterpretersComplaint) {
     const fs::path script = dir / "no such file.pl";
     const std::string result = Check(script);

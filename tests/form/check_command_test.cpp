@@ -23,7 +23,7 @@ TEST_F(FormTest, BlankPathIsNotEmptyAndIsChecked) {
     form->Edit2->SetText(" ");
     ClickCheck();
     ASSERT_EQ(Fake().commandLines.size(), 1u);
-    EXPECT_EQ(Fake().commandLines[0].text, "perl -wc \" \"");
+    EXPECT_EQ(Fake().commandLines[0].text, "perl -wc -- \" \"");
 }
 
 TEST_F(FormTest, CommandLineTakesOptionAndPathUnchanged) {
@@ -32,14 +32,17 @@ TEST_F(FormTest, CommandLineTakesOptionAndPathUnchanged) {
         std::vector<std::string> arguments;
     };
     const Case cases[] = {
-        {"-wc", "/tmp/a b.pl", "perl -wc \"/tmp/a b.pl\"", {"perl", "-wc", "/tmp/a b.pl"}},
-        {"-c", "x.pl", "perl -c \"x.pl\"", {"perl", "-c", "x.pl"}},
-        {"", "x.pl", "perl  \"x.pl\"", {"perl", "x.pl"}},
+        {"-wc", "/tmp/a b.pl", "perl -wc -- \"/tmp/a b.pl\"", {"perl", "-wc", "--", "/tmp/a b.pl"}},
+        {"-c", "x.pl", "perl -c -- \"x.pl\"", {"perl", "-c", "--", "x.pl"}},
+        {"", "x.pl", "perl  -- \"x.pl\"", {"perl", "--", "x.pl"}},
         {"-w -c",
          "日本語/スクリプト.pl",
-         "perl -w -c \"日本語/スクリプト.pl\"",
-         {"perl", "-w", "-c", "日本語/スクリプト.pl"}},
-        {"-wc", "say\"hi\".pl", "perl -wc \"say\"hi\".pl\"", {"perl", "-wc", "say\"hi\".pl"}},
+         "perl -w -c -- \"日本語/スクリプト.pl\"",
+         {"perl", "-w", "-c", "--", "日本語/スクリプト.pl"}},
+        {"-wc",
+         "say\"hi\".pl",
+         "perl -wc -- \"say\"hi\".pl\"",
+         {"perl", "-wc", "--", "say\"hi\".pl"}},
     };
     for (const auto& c : cases) {
         Fake().commandLines.clear();
@@ -71,11 +74,11 @@ TEST_F(FormTest, ErrorStreamGoesToResultPaneAndOutputToHiddenPane) {
     EXPECT_EQ(form->Memo2->Text(), "");
 }
 
-TEST_F(FormTest, PaneTextEndsAtFirstZeroByte) {
-    Fake().standardError = std::string("before\0after", 12);
+TEST_F(FormTest, ZeroByteShowsAsASignAndHidesNothingAfterIt) {
+    Fake().standardError = std::string("before\0after\nx.pl had compilation errors.\n", 42);
     form->Edit2->SetText("x.pl");
     ClickCheck();
-    EXPECT_EQ(form->Memo3->Text(), "before");
+    EXPECT_EQ(form->Memo3->Text(), "before\u2400after\nx.pl had compilation errors.\n");
 }
 
 TEST_F(FormTest, WaitFailureNoticeIsOnItsOwnLastLine) {
@@ -137,23 +140,40 @@ TEST_F(FormTest, LaunchFailureShowsBoxAsksAndOpensDownloadPageOnYes) {
     }
 }
 
-TEST_F(FormTest, RefusedPaneShowsApplicationBoxAndKeepsPanes) {
+TEST_F(FormTest, ErrorsBeyondTheResultPaneShowTheApplicationBoxAndKeepThePanes) {
     form->Memo2->SetText("old output");
     form->Memo3->SetText("old result");
-    form->Memo2->Capacity = 4;
-    Fake().standardOutput = "more than four bytes";
-    Fake().standardError = "errors";
+    form->Memo3->Capacity = 4;
+    Fake().standardOutput = "out";
+    Fake().standardError = "more than four bytes";
     Fake().waitFailed = true;
     form->Edit2->SetText("x.pl");
     ClickCheck();
 
+    // The runner is told the limit, so that it can end a flooding child at once.
+    EXPECT_EQ(Fake().lastControl.errorLimit, 4u);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].caption, "Vantrel");
     EXPECT_EQ(Shown()[0].text, std::string(texts::kPaneTooLarge) + ".");
     EXPECT_EQ(Shown()[0].flags, MB_ICONERROR | MB_OK);
-    // Memo2 refused, so Memo3 was never loaded and no notice was added.
     EXPECT_EQ(form->Memo2->Text(), "old output");
     EXPECT_EQ(form->Memo3->Text(), "old result");
+    EXPECT_FALSE(form->Checking());
+}
+
+// Standard output fills only the hidden pane: what it cannot hold is dropped, and the
+// result is shown all the same.
+TEST_F(FormTest, OutputBeyondTheHiddenPaneIsDroppedAndTheResultShown) {
+    form->Memo2->Capacity = 12;
+    Fake().standardOutput = "more than four bytes";
+    Fake().standardError = "x.pl syntax OK\n";
+    form->Edit2->SetText("x.pl");
+    ClickCheck();
+
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Fake().lastControl.outputLimit, 4u);
+    EXPECT_EQ(form->Memo2->Text(), "more");
+    EXPECT_EQ(form->Memo3->Text(), "x.pl syntax OK\n");
 }
 
 TEST_F(FormTest, OpenConfirmedChecksTheChosenFileAndCancelChangesNothing) {
@@ -192,6 +212,71 @@ TEST_F(FormTest, BannerOpensTheMakersPageAndShowsNothingOfItsOwn) {
     ASSERT_EQ(headless::GetState().openedDocuments.size(), 1u);
     EXPECT_EQ(headless::GetState().openedDocuments[0], config::kMakerPage);
     EXPECT_TRUE(Shown().empty());
+}
+
+// While the child runs the window lives: Check reads "&Stop" (Escape presses it), the path,
+// the option and Open take no input, and the running text shows beside the pane's label.
+TEST_F(FormTest, StopEndsTheRunningCheckAndAddsTheNotice) {
+    Fake().waitRounds = 1000;
+    Fake().standardError = "collected so far\n";
+    form->Edit2->SetText("x.pl");
+    int rounds = 0;
+    headless::GetState().pendingEvents = [&] {
+        if (++rounds < 3)
+            return;
+        EXPECT_TRUE(form->Checking());
+        EXPECT_EQ(form->Button1->Text(), texts::kStopCaption);
+        EXPECT_EQ(form->CancelButton(), form->Button1);
+        EXPECT_FALSE(form->Edit2->Enabled);
+        EXPECT_FALSE(form->ComboBox1->Enabled);
+        EXPECT_FALSE(form->Button4->Enabled);
+        EXPECT_TRUE(form->Button1->Enabled);
+        EXPECT_EQ(form->Memo3->Cursor, TCursor::crHourGlass);
+        EXPECT_EQ(form->StatusLabel->Text(), "チェック中… 0 秒");
+        // A second press while it runs is Stop, never a second check.
+        form->CancelButton()->Click();
+    };
+    ClickCheck();
+
+    EXPECT_EQ(rounds, 3);
+    ASSERT_EQ(Fake().commandLines.size(), 1u);
+    EXPECT_EQ(form->Memo3->Text(),
+              "collected so far\n" + std::string(texts::kCheckStoppedNotice) + "\n");
+    EXPECT_FALSE(form->Checking());
+    EXPECT_EQ(form->Button1->Text(), texts::kCheckCaption);
+    EXPECT_EQ(form->CancelButton(), nullptr);
+    EXPECT_TRUE(form->Edit2->Enabled && form->ComboBox1->Enabled && form->Button4->Enabled);
+    EXPECT_EQ(form->Memo3->Cursor, TCursor::crDefault);
+    EXPECT_EQ(form->StatusLabel->Text(), "");
+
+    // The next check that runs to its end carries no notice.
+    Fake().waitRounds = 2;
+    headless::GetState().pendingEvents = nullptr;
+    ClickCheck();
+    EXPECT_EQ(form->Memo3->Text(), "collected so far\n");
+}
+
+// A close during a check stops it; the close path (and the settings write) follows once the
+// check has unwound.
+TEST_F(FormTest, CloseDuringACheckStopsItThenCloses) {
+    Fake().waitRounds = 1000;
+    Fake().standardError = "partial\n";
+    form->Edit2->SetText("x.pl");
+    form->ComboBox1->SetText("-c");
+    headless::GetState().pendingEvents = [&] {
+        form->Close();
+        EXPECT_FALSE(Application->Terminated()) << "the close waits for the check";
+    };
+    ClickCheck();
+
+    EXPECT_EQ(headless::GetState().pendingEventRounds, 1);
+    EXPECT_EQ(form->Memo3->Text(), "partial\n" + std::string(texts::kCheckStoppedNotice) + "\n");
+    auto& queued = headless::GetState().queued;
+    ASSERT_EQ(queued.size(), 1u);
+    queued.front()();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_NE(ReadWholeFile(home.SettingsFile()).find("option=-c"), std::string::npos);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "core/exceptions.hpp"
 #include "platform/process.hpp"
 
+#include <algorithm>
+
 namespace vantrel::testing {
 
 FakeChild& Fake() {
@@ -15,16 +17,33 @@ FakeChild& Fake() {
 namespace vantrel::platform {
 
 ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*input*/,
-                  core::ByteStream& output, core::ByteStream& error) {
+                  core::ByteStream& output, core::ByteStream& error,
+                  const ChildRunControl& control) {
     auto& fake = testing::Fake();
     fake.commandLines.push_back(commandLine);
+    fake.lastControl = control;
     if (!fake.launched)
         return {};
     if (!fake.outOfMemoryMessage.empty())
         throw EOutOfMemory(fake.outOfMemoryMessage);
-    output.WriteBuffer(fake.standardOutput.data(), fake.standardOutput.size());
+    ChildRun run{true, fake.exitCode, fake.waitFailed};
+    // A child that runs for `waitRounds` waits, or until it is asked to stop.
+    for (int round = 0; round < fake.waitRounds; ++round) {
+        if (control.whileWaiting && control.whileWaiting()) {
+            run.stopped = true;
+            break;
+        }
+    }
+    const std::size_t kept = control.outputLimit != 0
+                                 ? std::min(fake.standardOutput.size(), control.outputLimit)
+                                 : fake.standardOutput.size();
+    output.WriteBuffer(fake.standardOutput.data(), kept);
+    if (control.errorLimit != 0 && fake.standardError.size() > control.errorLimit) {
+        run.errorOverflow = true;
+        return run;
+    }
     error.WriteBuffer(fake.standardError.data(), fake.standardError.size());
-    return {true, fake.exitCode, fake.waitFailed};
+    return run;
 }
 
 } // namespace vantrel::platform

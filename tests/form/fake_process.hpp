@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/check_command.hpp"
+#include "platform/process.hpp"
 
 namespace vantrel::testing {
 
@@ -19,6 +20,10 @@ struct FakeChild {
     // When set, a run raises an out-of-memory error with this message, as a stream that
     // cannot grow does.
     std::string outOfMemoryMessage;
+    // How many waits the child runs for, each letting the window's events run (the run asks
+    // whileWaiting each time); it is stopped early when whileWaiting says so.
+    int waitRounds = 0;
+    platform::ChildRunControl lastControl; // what the last run was asked
 };
 
 FakeChild& Fake();

@@ -60,31 +60,47 @@ TEST_F(StartupTest, ArgumentsAreJoinedIntoThePathAndCheckedBeforeTheWindowShows)
     }
 }
 
-TEST_F(StartupTest, LaunchFailureAsksBeforeTheWindowShowsThenTheWindowComesUp) {
+// The check of a script named on the command line runs in the shown window, so its boxes
+// come up over it.
+TEST_F(StartupTest, LaunchFailureOfTheFirstCheckAsksInTheShownWindow) {
     Fake().launched = false;
     EXPECT_EQ(RunVantrel({"vantrel", "x.pl"}), 0);
     const auto& shown = headless::GetState().shown;
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, texts::kLaunchFailedMessage);
-    EXPECT_FALSE(shown[0].windowVisible);
+    EXPECT_TRUE(shown[0].windowVisible);
     EXPECT_EQ(shown[1].text, texts::kDownloadQuestion);
-    EXPECT_FALSE(shown[1].windowVisible);
+    EXPECT_TRUE(shown[1].windowVisible);
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->path, "x.pl");
     EXPECT_EQ(seen->result, "");
 }
 
-TEST_F(StartupTest, OtherErrorOfTheFirstCheckEndsTheProgramWithoutShowingTheWindow) {
+TEST_F(StartupTest, OtherErrorOfTheFirstCheckShowsTheApplicationBoxAndGoesOn) {
     Fake().outOfMemoryMessage = "no room";
-    EXPECT_EQ(RunVantrel({"vantrel", "x.pl"}), 1);
-    EXPECT_EQ(headless::GetState().runCount, 0);
-    EXPECT_FALSE(seen.has_value());
+    EXPECT_EQ(RunVantrel({"vantrel", "x.pl"}), 0);
+    EXPECT_EQ(headless::GetState().runCount, 1);
+    ASSERT_TRUE(seen.has_value());
     const auto& shown = headless::GetState().shown;
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, texts::kApplicationErrorCaption);
-    EXPECT_NE(shown[0].text.find("EOutOfMemory"), std::string::npos);
-    EXPECT_NE(shown[0].text.find("no room."), std::string::npos);
-    EXPECT_EQ(shown[0].flags, MB_ICONERROR | MB_OK);
+    EXPECT_EQ(shown[0].caption, "Vantrel");
+    EXPECT_EQ(shown[0].text, "no room.");
+    EXPECT_TRUE(shown[0].windowVisible);
+}
+
+// A script that never ends keeps no window from showing: the check runs in it, and a close
+// stops the check and ends the program.
+TEST_F(StartupTest, WindowShowsWhileTheFirstCheckRunsAndACloseEndsBoth) {
+    Fake().waitRounds = 1000000;
+    bool shownWhileChecking = false;
+    headless::GetState().pendingEvents = [&] {
+        shownWhileChecking = headless::GetState().mainFormShown && Form1->Checking();
+        Form1->Button3->Click();
+    };
+    EXPECT_EQ(RunVantrel({"vantrel", "hangs.pl"}), 0);
+    EXPECT_TRUE(shownWhileChecking);
+    EXPECT_TRUE(headless::GetState().quitRequested);
+    EXPECT_NE(ReadWholeFile(home.SettingsFile()).find("shortcut=0"), std::string::npos);
 }
 
 TEST_F(StartupTest, SameErrorInAWindowEventShowsTheApplicationBoxAndGoesOn) {

@@ -128,6 +128,11 @@ std::optional<std::vector<std::string>> ExecArguments(std::string_view exec,
                 current += '%';
             } else if (code == 'F' && alone) {
                 arguments.insert(arguments.end(), files.begin(), files.end());
+            } else if (code == 'f' && alone) {
+                // One file per start: a launcher given several starts the program once for
+                // each; this is the start for the first.
+                if (!files.empty())
+                    arguments.push_back(files.front());
             } else {
                 return std::nullopt;
             }

@@ -21,7 +21,8 @@ std::optional<std::string> UnescapeString(std::string_view stored);
 // The program and its arguments that an unescaped Exec value starts on `files`: blanks
 // separate arguments, double quotes group them, inside quotes a backslash escapes only
 // " ` $ \ and those four must be escaped, outside quotes every reserved character is refused,
-// %% is a percent sign and a lone %F stands for all the files. Nothing when the value breaks
+// %% is a percent sign, a lone %F stands for all the files and a lone %f for the first (a
+// launcher starts the program once per file). Nothing when the value breaks
 // any of these rules.
 std::optional<std::vector<std::string>> ExecArguments(std::string_view exec,
                                                       const std::vector<std::string>& files);

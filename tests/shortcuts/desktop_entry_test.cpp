@@ -78,7 +78,7 @@ TEST(DesktopEntryText, WritesTheFullEntry) {
                                        "Type=Application\n"
                                        "Name=perlの文法チェック\n"
                                        "Comment=\n"
-                                       "Exec=\"/opt/my tools/vantrel\" %F\n"
+                                       "Exec=\"/opt/my tools/vantrel\" %f\n"
                                        "Icon=vantrel\n"
                                        "MimeType=application/x-perl;text/x-perl;\n"
                                        "Terminal=false\n");
@@ -109,8 +109,8 @@ TEST(DesktopEntryText, EveryTextReadsBackAsItWasGiven) {
         }
         const auto exec = UnescapeString(keys->at("Exec"));
         ASSERT_TRUE(exec) << text;
-        std::vector<std::string> expected = {text};
-        expected.insert(expected.end(), files.begin(), files.end());
+        // Several files chosen: each start of the program gets one of them, never all joined.
+        const std::vector<std::string> expected = {text, files.front()};
         EXPECT_EQ(ExecArguments(*exec, files), expected) << *exec;
     }
 }

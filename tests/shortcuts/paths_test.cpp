@@ -7,12 +7,11 @@
 namespace vantrel::core {
 namespace {
 
-TEST(FolderOf, KeepsEverythingUpToTheLastSeparatorOfEitherKind) {
+TEST(FolderOf, WindowsPathsSeparateAtEitherKind) {
     const struct {
         std::string path;
         std::string folder;
     } cases[] = {
-        {"/opt/vantrel/vantrel", "/opt/vantrel/"},
         {R"(C:\Program Files\Vantrel\Vantrel.exe)", R"(C:\Program Files\Vantrel\)"},
         {R"(C:\tools/mixed\Vantrel.exe)", R"(C:\tools/mixed\)"},
         {R"(C:/tools\mixed/Vantrel.exe)", R"(C:/tools\mixed/)"},
@@ -24,7 +23,24 @@ TEST(FolderOf, KeepsEverythingUpToTheLastSeparatorOfEitherKind) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(FolderOf(c.path, kWindowsPathSeparators), c.folder) << c.path;
+    }
+}
+
+TEST(FolderOf, LinuxPathsSeparateAtSlashOnly) {
+    const struct {
+        std::string path;
+        std::string folder;
+    } cases[] = {
+        {"/opt/vantrel/vantrel", "/opt/vantrel/"},
+        {R"(/opt/odd\name)", "/opt/"},
+        {R"(/opt/a\b/c\d)", R"(/opt/a\b/)"},
+        {R"(back\slash)", ""},
+        {"/vantrel", "/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderOf(c.path, kPosixPathSeparators), c.folder) << c.path;
     }
 }
 

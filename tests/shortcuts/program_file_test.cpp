@@ -37,6 +37,10 @@ TEST(ProgramFilePath, FollowsTheFileNotItsNameArgumentOrCurrentFolder) {
     fs::copy_file(VANTREL_SHELL_HELPER, deep);
     const fs::path elsewhere = scratch.Path() / "elsewhere";
     fs::create_directories(elsewhere);
+    // A backslash is part of a Linux file name, not a separator.
+    const fs::path backslashed = scratch.Path() / "back\\slash" / "vantrel\\copy";
+    fs::create_directories(backslashed.parent_path());
+    fs::copy_file(VANTREL_SHELL_HELPER, backslashed);
 
     const struct {
         fs::path started;
@@ -46,6 +50,7 @@ TEST(ProgramFilePath, FollowsTheFileNotItsNameArgumentOrCurrentFolder) {
         // Started through a symbolic link, the program is still the file the link leads to.
         {link, copy},
         {deep, deep},
+        {backslashed, backslashed},
     };
     for (const auto& c : cases) {
         const auto run = test::RunProgram(c.started.string(), {"not/its/path"}, elsewhere);

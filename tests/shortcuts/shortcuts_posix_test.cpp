@@ -70,13 +70,13 @@ protected:
         return keys ? *keys : Keys{{"unreadable", entry.string()}};
     }
 
-    // Exec taken out of `keys` and checked to start exactly `target` on the files it is given.
+    // Exec taken out of `keys` and checked to start exactly `target` on one of the files it is
+    // given: a launcher given several starts the program once for each.
     static void ExpectExecStarts(Keys& keys, const std::string& target) {
         const std::vector<std::string> files = {"/home/u/a script.pl", "/b.pl"};
         const auto exec = UnescapeString(keys["Exec"]);
         ASSERT_TRUE(exec) << keys["Exec"];
-        EXPECT_EQ(ExecArguments(*exec, files),
-                  (std::vector<std::string>{target, files[0], files[1]}))
+        EXPECT_EQ(ExecArguments(*exec, files), (std::vector<std::string>{target, files[0]}))
             << *exec;
         keys.erase("Exec");
     }
@@ -155,20 +155,22 @@ TEST_F(Shortcuts, ExistingFilesAreReplacedAndNothingElseIsLeft) {
     fs::create_directories(ApplicationEntry().parent_path());
     WriteFile(DesktopEntry(), "old launcher");
     fs::permissions(DesktopEntry(), static_cast<fs::perms>(0444));
-    // A symbolic link is replaced itself; the file it points to stays as it was.
-    const fs::path elsewhere = scratch_.Path() / "elsewhere.desktop";
-    WriteFile(elsewhere, "not ours");
+    // A symbolic link is followed: the link stays, and the file it points to is replaced.
+    const fs::path elsewhere = scratch_.Path() / "elsewhere" / "vantrel.desktop";
+    fs::create_directories(elsewhere.parent_path());
+    WriteFile(elsewhere, "kept elsewhere");
     fs::create_symlink(elsewhere, ApplicationEntry());
 
     PlaceShortcuts(target_);
 
     EXPECT_EQ(KeysOf(DesktopEntry())["Type"], "Application");
     EXPECT_EQ(ModeOf(DesktopEntry()), 0755u);
-    EXPECT_FALSE(fs::is_symlink(ApplicationEntry()));
-    EXPECT_EQ(KeysOf(ApplicationEntry())["Type"], "Application");
-    EXPECT_EQ(ReadFile(elsewhere), "not ours");
+    EXPECT_TRUE(fs::is_symlink(ApplicationEntry()));
+    EXPECT_EQ(KeysOf(elsewhere)["Type"], "Application");
+    EXPECT_EQ(ModeOf(elsewhere), 0644u);
     EXPECT_EQ(NamesIn(home_ / "Desktop"), std::vector<std::string>{kEntryFileName});
     EXPECT_EQ(NamesIn(ApplicationEntry().parent_path()), std::vector<std::string>{kEntryFileName});
+    EXPECT_EQ(NamesIn(elsewhere.parent_path()), std::vector<std::string>{"vantrel.desktop"});
 }
 
 TEST_F(Shortcuts, DescriptionAndWorkingFolderWhenGiven) {
@@ -301,11 +303,11 @@ protected:
         return target;
     }
 
-    // What the helper reports when started as `target` on files_: its own path, the settings
+    // What the helper reports when started as `target` on `file`: its own path, the settings
     // base path, then its arguments.
-    std::vector<std::string> Expected(const fs::path& target) const {
+    static std::vector<std::string> Expected(const fs::path& target, const std::string& file) {
         return {target.string(), (target.parent_path() / "Vantrel").string(), target.string(),
-                files_[0], files_[1]};
+                file};
     }
 
     const std::vector<std::string> files_ = {(scratch_.Path() / "my scripts" / "a b.pl").string(),
@@ -328,7 +330,7 @@ TEST_F(ShortcutsToHelper, ExecLineStartsTheProgramOnTheGivenFiles) {
         ASSERT_TRUE(arguments) << *exec;
         const auto run = RunProgram(arguments->front(), *arguments, scratch_.Path());
         ASSERT_EQ(run.exitCode, 0);
-        EXPECT_EQ(SplitAtNul(run.output), Expected(target));
+        EXPECT_EQ(SplitAtNul(run.output), Expected(target, files_[0]));
     }
 }
 
@@ -346,7 +348,13 @@ TEST_F(ShortcutsToHelper, GioLaunchStartsTheProgramOnTheGivenFiles) {
     arguments.insert(arguments.end(), files_.begin(), files_.end());
     const auto run = RunProgram(gio->string(), arguments, scratch_.Path());
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(SplitAtNul(run.output), Expected(target));
+    // One start for each file, never one start on both (their names joined would name no file).
+    auto first = Expected(target, files_[0]);
+    auto second = Expected(target, files_[1]);
+    const auto reported = SplitAtNul(run.output);
+    first.insert(first.end(), second.begin(), second.end());
+    second.insert(second.end(), first.begin(), first.begin() + 4);
+    EXPECT_TRUE(reported == first || reported == second) << ::testing::PrintToString(reported);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // A stand-in for the Perl interpreter, built as perl.exe beside the test programs: Wine has no
 // Windows Perl, and a Linux program started from Wine bypasses the pipes.
 //
-// Given "<option> <path>" (split as the C runtime splits a command line), it opens the script
+// Given "<option> -- <path>" (split as the C runtime splits a command line), it opens the script
 // by its UTF-16 path and imitates a syntax check on the one thing it looks at, braces:
 //   - balanced:     "<path> syntax OK", exit code 0;
 //   - unbalanced:   perl's two lines for a missing or an unmatched right curly bracket, then
@@ -85,13 +85,14 @@ int Check(const std::string& path, const std::string& script) {
 int main() {
     int count = 0;
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (arguments == nullptr || count != 3) {
-        Say("stand-in perl: expects an option and a script path");
+    // "<option> -- <path>": the "--" that ends the options comes right before the path.
+    if (arguments == nullptr || count != 4 || std::wstring_view(arguments[2]) != L"--") {
+        Say("stand-in perl: expects an option, \"--\" and a script path");
         return 2;
     }
-    const std::string path = Ansi(arguments[2]);
+    const std::string path = Ansi(arguments[3]);
     std::string script;
-    const bool found = ReadWhole(arguments[2], script);
+    const bool found = ReadWhole(arguments[3], script);
     ::LocalFree(arguments);
     if (!found) {
         Say("Can't open perl script \"" + path + "\": No such file or directory");

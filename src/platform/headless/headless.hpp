@@ -31,8 +31,14 @@ struct State {
     std::deque<int> dialogAnswers;
     // Answers of open dialogs: a file name to confirm, or nothing to cancel.
     std::deque<std::optional<std::string>> openDialogAnswers;
-    // What the message loop does once the main form is shown; it returns to end the loop.
+    // What the message loop does once the main form is shown and the handlers queued before
+    // it ran; it returns to end the loop (handlers queued meanwhile still run).
     std::function<void(TForm&)> messageLoop;
+    // What the window's events do each time a handler lets them run while it waits.
+    std::function<void()> pendingEvents;
+    int pendingEventRounds = 0;
+    // Handlers queued for the message loop, not yet run.
+    std::deque<std::function<void()>> queued;
     bool mainFormShown = false;
     bool quitRequested = false;
     int runCount = 0;

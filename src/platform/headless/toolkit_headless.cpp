@@ -36,12 +36,36 @@ std::unique_ptr<ControlPeer> CreatePeer(TControl&) {
     return std::make_unique<HeadlessPeer>();
 }
 
+namespace {
+void RunQueued() {
+    auto& state = headless::GetState();
+    while (!state.queued.empty() && !state.quitRequested) {
+        auto handler = std::move(state.queued.front());
+        state.queued.pop_front();
+        handler();
+    }
+}
+} // namespace
+
 void RunMessageLoop(TForm& mainForm) {
     auto& state = headless::GetState();
     state.mainFormShown = true;
     ++state.runCount;
+    RunQueued();
     if (state.messageLoop && !state.quitRequested)
         state.messageLoop(mainForm);
+    RunQueued();
+}
+
+void ProcessPendingEvents() {
+    auto& state = headless::GetState();
+    ++state.pendingEventRounds;
+    if (state.pendingEvents)
+        state.pendingEvents();
+}
+
+void PostToMessageLoop(std::function<void()> handler) {
+    headless::GetState().queued.push_back(std::move(handler));
 }
 
 void QuitMessageLoop() {

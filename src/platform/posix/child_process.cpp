@@ -1,10 +1,16 @@
+// Starting a child with vfork and exec. posix_spawn would do for the descriptors and signals,
+// but it cannot ask for the parent-death signal: a child that waits for ever (a script named
+// by a FIFO, a BEGIN block that sleeps) must not outlive this program when it is killed.
 #include "platform/posix/child_process.hpp"
 
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <utility>
 
 extern char** environ;
@@ -13,76 +19,75 @@ namespace vantrel::platform::posix {
 
 namespace {
 
-// The actions and attributes of one spawn, released on every way out.
-class SpawnFileActions {
+// Every signal blocked for as long as the object lives, so that no handler of this program
+// runs in the vforked child, which shares its memory until it has called exec.
+class AllSignalsBlocked {
 public:
-    SpawnFileActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
-    ~SpawnFileActions() {
-        if (ok_) {
-            posix_spawn_file_actions_destroy(&actions_);
-        }
+    AllSignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_SETMASK, &all, &previous_);
     }
-    SpawnFileActions(const SpawnFileActions&) = delete;
-    SpawnFileActions& operator=(const SpawnFileActions&) = delete;
-
-    bool Ok() const { return ok_; }
-    posix_spawn_file_actions_t* Get() { return &actions_; }
+    ~AllSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+    AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
 
 private:
-    posix_spawn_file_actions_t actions_;
-    bool ok_ = false;
+    sigset_t previous_;
 };
 
-class SpawnAttributes {
-public:
-    SpawnAttributes() { ok_ = posix_spawnattr_init(&attributes_) == 0; }
-    ~SpawnAttributes() {
-        if (ok_) {
-            posix_spawnattr_destroy(&attributes_);
+struct ExecRequest {
+    char* const* argv;
+    int input;
+    int output;
+    int error;
+    pid_t parent;
+    int execError; // set by the child when exec failed; the parent reads it once vfork returns
+};
+
+// What the vforked child does before exec: only system calls, no allocation, no lock.
+[[noreturn]] __attribute__((noinline)) void BecomeChild(ExecRequest* request) {
+    // Handlers of this program make no sense in the new program; an ignored SIGPIPE would
+    // carry over and change how the child meets a closed pipe.
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0) {
+            continue;
+        }
+        if (current.sa_handler != SIG_DFL && (current.sa_handler != SIG_IGN || signal == SIGPIPE)) {
+            struct sigaction standard {};
+            standard.sa_handler = SIG_DFL;
+            ::sigaction(signal, &standard, nullptr);
         }
     }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-    bool Ok() const { return ok_; }
-    posix_spawnattr_t* Get() { return &attributes_; }
-
-private:
-    posix_spawnattr_t attributes_;
-    bool ok_ = false;
-};
-
-// The three standard descriptors are set with dup2, which leaves the copies open across exec
-// while the originals, like every descriptor of this program, are closed on exec. Where the C
-// library can, everything above 2 is closed as well, so that a descriptor opened elsewhere in
-// the program without close-on-exec does not reach the child either.
-bool SetStandardDescriptors(posix_spawn_file_actions_t* actions, int input, int output, int error) {
-    return posix_spawn_file_actions_adddup2(actions, input, 0) == 0 &&
-           posix_spawn_file_actions_adddup2(actions, output, 1) == 0 &&
-           posix_spawn_file_actions_adddup2(actions, error, 2) == 0
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-           && posix_spawn_file_actions_addclosefrom_np(actions, 3) == 0
-#endif
-        ;
-}
-
-// A signal blocked here, or SIGPIPE ignored here, would otherwise carry over to the child.
-bool SetCleanSignals(posix_spawnattr_t* attributes) {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have gone between vfork and prctl: then no signal would ever come.
+    if (::getppid() != request->parent) {
+        ::_exit(127);
+    }
+    // The pipe ends are above 2 (the runner sees to it), so no copy lands on another.
+    if (::dup2(request->input, 0) < 0 || ::dup2(request->output, 1) < 0 ||
+        ::dup2(request->error, 2) < 0) {
+        request->execError = errno;
+        ::_exit(127);
+    }
+    // Every descriptor of this program is closed on exec already; this also closes one opened
+    // elsewhere without that flag.
+    ::syscall(SYS_close_range, 3U, ~0U, 0U);
     sigset_t none;
     sigemptyset(&none);
-    sigset_t sigpipe;
-    sigemptyset(&sigpipe);
-    sigaddset(&sigpipe, SIGPIPE);
-    return posix_spawnattr_setsigmask(attributes, &none) == 0 &&
-           posix_spawnattr_setsigdefault(attributes, &sigpipe) == 0 &&
-           posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) ==
-               0;
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execvpe(request->argv[0], request->argv, environ);
+    request->execError = errno != 0 ? errno : ENOEXEC;
+    ::_exit(127);
 }
 
 } // namespace
 
 ChildProcess::~ChildProcess() {
     if (pid_ > 0) {
+        SignalGroup(SIGKILL);
         Wait();
     }
 }
@@ -92,6 +97,7 @@ ChildProcess::ChildProcess(ChildProcess&& other) noexcept : pid_(std::exchange(o
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
     if (this != &other) {
         if (pid_ > 0) {
+            SignalGroup(SIGKILL);
             Wait();
         }
         pid_ = std::exchange(other.pid_, -1);
@@ -104,14 +110,6 @@ ChildProcess ChildProcess::Spawn(const std::vector<std::string>& arguments, int 
     if (arguments.empty()) {
         return ChildProcess();
     }
-    SpawnFileActions actions;
-    SpawnAttributes attributes;
-    if (!actions.Ok() || !attributes.Ok() ||
-        !SetStandardDescriptors(actions.Get(), input, output, error) ||
-        !SetCleanSignals(attributes.Get())) {
-        return ChildProcess();
-    }
-
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
@@ -119,13 +117,32 @@ ChildProcess ChildProcess::Spawn(const std::vector<std::string>& arguments, int 
     }
     argv.push_back(nullptr);
 
-    // The C library reports a failed exec as the result of the call and has reaped the
-    // short-lived process by then, so a failure leaves nothing behind.
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], actions.Get(), attributes.Get(), argv.data(), environ) != 0) {
+    ExecRequest request{argv.data(), input, output, error, ::getpid(), 0};
+    pid_t pid;
+    {
+        const AllSignalsBlocked blocked;
+        // The parent goes on once the child has called exec or ended, so a failed exec is
+        // known (execError) before vfork returns.
+        pid = ::vfork();
+        if (pid == 0) {
+            BecomeChild(&request);
+        }
+    }
+    if (pid < 0) {
         return ChildProcess();
     }
-    return ChildProcess(pid);
+    ChildProcess child(pid);
+    if (request.execError != 0) {
+        child.Wait(); // reaps the short-lived process, so that nothing is left behind
+        return ChildProcess();
+    }
+    return child;
+}
+
+void ChildProcess::SignalGroup(int signal) const {
+    if (pid_ > 0) {
+        ::killpg(pid_, signal);
+    }
 }
 
 std::optional<int> ChildProcess::Wait() {

@@ -10,17 +10,23 @@
 // keeps the pipes open does not keep the run going. Once the child has ended, the pipes are
 // emptied of what they hold at that moment, which includes every byte the child wrote.
 //
+// The child leads a process group of its own, and what it starts joins it. While the child
+// runs, the caller's whileWaiting is called at least every kWaitSliceMilliseconds; when it asks
+// to stop (or standard error outgrows its limit), the group is asked to end with SIGTERM and,
+// should it still run kStopGraceMilliseconds later, killed. Once the child has ended, by
+// itself or so, whatever of its group is left is killed before the child is reaped (until
+// then its number cannot name another group).
+//
 // Exit code: the child's exit status; for a child ended by a signal, 128 + the signal's
 // number, as a shell reports it.
 //
 // Ways out other than the normal one:
 //  - no child could be started: launched is false, the streams are untouched;
-//  - a stream raises: the exception passes on once the pipes are closed and the child has
-//    been reaped (with our pipe ends closed it reads the end of its input, its writes fail,
-//    and it goes on to its end without us);
+//  - a stream raises: the exception passes on once the pipes are closed and the child's
+//    group has been killed and the child reaped;
 //  - waiting fails: what was collected is kept and waitFailed is set. If poll() failed, the
-//    pipes are closed and the child is reaped as above, giving its exit code; if the child
-//    had been reaped by someone else (SIGCHLD ignored), there is no exit code to be had.
+//    pipes are closed, the group is killed and the child reaped, giving its exit code; if the
+//    child had been reaped by someone else (SIGCHLD ignored), there is no exit code to be had.
 #include "platform/posix/process_posix.hpp"
 
 #include "platform/posix/child_process.hpp"
@@ -35,6 +41,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -91,6 +99,17 @@ int ExitCodeOf(int status) {
     return -1;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// How long a stopped child may take over its own end before it is killed.
+constexpr auto kStopGrace = std::chrono::milliseconds(500);
+constexpr auto kWaitSlice = std::chrono::milliseconds(kWaitSliceMilliseconds);
+
+int MillisecondsUntil(Clock::time_point when) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
 ssize_t ReadRetrying(int fd, char* buffer, std::size_t count) {
     ssize_t got;
     do {
@@ -107,12 +126,17 @@ public:
 
     Transfer(char* buffer, UniqueFd input, UniqueFd output, UniqueFd error,
              core::ByteStream& inputStream, core::ByteStream& outputStream,
-             core::ByteStream& errorStream)
+             core::ByteStream& errorStream, const ChildRunControl& control)
         : buffer_(buffer), input_(std::move(input)), inputStream_(inputStream),
-          output_(std::move(output), outputStream), error_(std::move(error), errorStream) {}
+          output_(std::move(output), outputStream, control.outputLimit),
+          error_(std::move(error), errorStream, control.errorLimit), control_(control) {}
 
-    // Feeds and drains until the watch reports the child's end or waiting fails.
-    Outcome Run(ChildExitWatch& watch);
+    // Feeds and drains until the watch reports the child's end or waiting fails. Ends the
+    // child's group when the caller asks for it or standard error outgrows its limit.
+    Outcome Run(ChildExitWatch& watch, const ChildProcess& child);
+
+    bool Stopped() const { return stopRequested_; }
+    bool ErrorOverflowed() const { return error_.overflowed; }
 
     // Takes what the output and error pipes hold now, and no more: a grandchild could go on
     // writing to them for ever.
@@ -129,23 +153,67 @@ public:
 
 private:
     struct Source {
-        Source(UniqueFd pipe, core::ByteStream& into) : fd(std::move(pipe)), stream(into) {}
+        Source(UniqueFd pipe, core::ByteStream& into, std::size_t byteLimit)
+            : fd(std::move(pipe)), stream(into), limit(byteLimit) {}
         UniqueFd fd;
         core::ByteStream& stream;
+        std::size_t limit;       // 0: none
+        bool overflowed = false; // bytes past the limit came and were dropped
     };
 
     bool Feed();
     void ReadOnce(Source& source);
     void DrainAvailable(Source& source);
+    void Keep(Source& source, std::size_t count);
+    // Asks the child's group to end, then kills it once the grace time is over.
+    void EndGroup(const ChildProcess& child);
 
     char* buffer_;
     UniqueFd input_;
     core::ByteStream& inputStream_;
     Source output_;
     Source error_;
+    const ChildRunControl& control_;
+    bool stopRequested_ = false;
+    bool groupEnding_ = false;
+    bool groupKilled_ = false;
+    Clock::time_point killAt_{};
 };
 
-Transfer::Outcome Transfer::Run(ChildExitWatch& watch) {
+void Transfer::Keep(Source& source, std::size_t count) {
+    std::size_t kept = count;
+    if (source.limit != 0) {
+        const std::size_t held = source.stream.Size();
+        const std::size_t room = held < source.limit ? source.limit - held : 0;
+        if (kept > room) {
+            kept = room;
+            source.overflowed = true;
+        }
+    }
+    // Once standard error has outgrown its limit the run ends in an error: nothing more of
+    // it is kept. Standard output keeps its first part.
+    if (&source == &error_ && source.overflowed) {
+        kept = 0;
+    }
+    if (kept > 0) {
+        source.stream.WriteBuffer(buffer_, kept);
+    }
+}
+
+void Transfer::EndGroup(const ChildProcess& child) {
+    if (!groupEnding_) {
+        groupEnding_ = true;
+        killAt_ = Clock::now() + kStopGrace;
+        child.SignalGroup(SIGTERM);
+        // A stopped process would not act on SIGTERM until it is continued.
+        child.SignalGroup(SIGCONT);
+    } else if (!groupKilled_ && Clock::now() >= killAt_) {
+        groupKilled_ = true;
+        child.SignalGroup(SIGKILL);
+    }
+}
+
+Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const ChildProcess& child) {
     if (watch.Fd() < 0) {
         return Outcome::WaitFailed;
     }
@@ -157,13 +225,28 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch) {
     enum { kWatch, kOutput, kError, kInput, kCount };
     constexpr short kReadable = POLLIN | POLLHUP | POLLERR;
     pollfd fds[kCount];
+    Clock::time_point nextLook = Clock::now() + kWaitSlice;
     for (;;) {
+        if (Clock::now() >= nextLook) {
+            if (control_.whileWaiting && !stopRequested_ && control_.whileWaiting()) {
+                stopRequested_ = true;
+            }
+            nextLook = Clock::now() + kWaitSlice;
+        }
+        if (stopRequested_ || error_.overflowed) {
+            EndGroup(child);
+        }
+        int timeout = control_.whileWaiting ? MillisecondsUntil(nextLook) : -1;
+        if (groupEnding_ && !groupKilled_) {
+            const int untilKill = MillisecondsUntil(killAt_);
+            timeout = timeout < 0 ? untilKill : std::min(timeout, untilKill);
+        }
         // A closed pipe is -1 here, which poll() passes over.
         fds[kWatch] = {watch.Fd(), POLLIN, 0};
         fds[kOutput] = {output_.fd.Get(), POLLIN, 0};
         fds[kError] = {error_.fd.Get(), POLLIN, 0};
         fds[kInput] = {input_.Get(), POLLOUT, 0};
-        if (::poll(fds, kCount, -1) < 0) {
+        if (::poll(fds, kCount, timeout) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -219,7 +302,7 @@ bool Transfer::Feed() {
 void Transfer::ReadOnce(Source& source) {
     const ssize_t got = ReadRetrying(source.fd.Get(), buffer_, kTransferSize);
     if (got > 0) {
-        source.stream.WriteBuffer(buffer_, static_cast<std::size_t>(got));
+        Keep(source, static_cast<std::size_t>(got));
     } else if (got == 0 || errno != EAGAIN) {
         source.fd.Reset(); // every writer has gone, or the pipe broke: nothing more comes
     }
@@ -235,7 +318,7 @@ void Transfer::DrainAvailable(Source& source) {
         if (got <= 0) {
             return;
         }
-        source.stream.WriteBuffer(buffer_, static_cast<std::size_t>(got));
+        Keep(source, static_cast<std::size_t>(got));
         left -= static_cast<std::size_t>(got);
     }
 }
@@ -244,11 +327,10 @@ void Transfer::DrainAvailable(Source& source) {
 
 ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& commandLine,
                             core::ByteStream& input, core::ByteStream& output,
-                            core::ByteStream& error) {
+                            core::ByteStream& error, const ChildRunControl& control) {
     ChildRun run;
     // Declared before the pipes so that it is destroyed after them: if an exception leaves
-    // while the child still runs, its destructor waits for it only once our pipe ends are
-    // closed and can no longer hold it up.
+    // while the child still runs, its destructor kills it and reaps it.
     ChildProcess child;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kTransferSize);
 
@@ -272,12 +354,17 @@ ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& co
     run.launched = true;
 
     Transfer transfer(buffer.get(), std::move(inputPipe->write), std::move(outputPipe->read),
-                      std::move(errorPipe->read), input, output, error);
+                      std::move(errorPipe->read), input, output, error, control);
     ChildExitWatch watch(child.Pid(), watchKind);
-    const Transfer::Outcome outcome = transfer.Run(watch);
+    const Transfer::Outcome outcome = transfer.Run(watch, child);
     transfer.DrainAvailable();
+    run.stopped = transfer.Stopped();
+    run.errorOverflow = transfer.ErrorOverflowed();
     switch (outcome) {
     case Transfer::Outcome::Ended:
+        // What the child started and left in its group goes with it. The child is not reaped
+        // yet, so its number still names this group and no other.
+        child.SignalGroup(SIGKILL);
         if (const std::optional<int> status = child.Wait()) {
             run.exitCode = ExitCodeOf(*status);
         } else {
@@ -291,6 +378,7 @@ ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& co
     case Transfer::Outcome::WaitFailed:
         run.waitFailed = true;
         transfer.CloseAll();
+        child.SignalGroup(SIGKILL);
         if (const std::optional<int> status = child.Wait()) {
             run.exitCode = ExitCodeOf(*status);
         }
@@ -302,9 +390,10 @@ ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& co
 } // namespace posix
 
 ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& input,
-                  core::ByteStream& output, core::ByteStream& error) {
-    return posix::RunChildWatchingBy(posix::ExitWatchKind::Pidfd, commandLine, input, output,
-                                     error);
+                  core::ByteStream& output, core::ByteStream& error,
+                  const ChildRunControl& control) {
+    return posix::RunChildWatchingBy(posix::ExitWatchKind::Pidfd, commandLine, input, output, error,
+                                     control);
 }
 
 } // namespace vantrel::platform

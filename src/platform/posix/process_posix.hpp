@@ -10,6 +10,6 @@ namespace vantrel::platform::posix {
 // ExitWatchKind::Pidfd; the fallback is open here so that it can be exercised as well.
 ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& commandLine,
                             core::ByteStream& input, core::ByteStream& output,
-                            core::ByteStream& error);
+                            core::ByteStream& error, const ChildRunControl& control = {});
 
 } // namespace vantrel::platform::posix

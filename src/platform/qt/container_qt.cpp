@@ -1,6 +1,8 @@
 #include "platform/qt/container_qt.hpp"
 
 #include <QCloseEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <cstddef>
 #include <vector>
 
@@ -34,7 +36,15 @@ void ContainerFrame::resizeEvent(QResizeEvent* event) {
     LayoutChildren();
 }
 
-FormWindow::FormWindow(TForm& form) : ContainerFrame(form, nullptr), form_(form) {}
+FormWindow::FormWindow(TForm& form) : ContainerFrame(form, nullptr), form_(form) {
+    // Escape anywhere in the window presses the form's cancel button, when it has one.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, this, [this] {
+        if (TButton* button = form_.CancelButton())
+            Application->Dispatch([button] { button->Click(); });
+    });
+}
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     // The window stays until the close path has ended the program (or hidden the form).

@@ -2,9 +2,8 @@
 #include "platform/toolkit.hpp"
 
 #include <QApplication>
-#include <QScreen>
+#include <QMetaObject>
 #include <QWidget>
-#include <algorithm>
 #include <memory>
 
 #include "platform/qt/application_qt.hpp"
@@ -19,21 +18,13 @@ namespace {
 bool quitRequested = false;
 bool loopRunning = false;
 
-// Centred on the primary display's whole area, the window's frame included, never beyond its
-// top-left corner.
-void CenterOnPrimaryScreen(QWidget& window, const TForm& form) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
+// The window's outer size: the frame is the designed one, whatever the window system adds.
+QSize OuterSize(const QWidget& window, const TForm& form) {
     const bool hasFrameSize = form.ClientWidth > 0 && form.ClientHeight > 0;
     const QSize frame = hasFrameSize
                             ? QSize(form.Width - form.ClientWidth, form.Height - form.ClientHeight)
                             : QSize(0, 0);
-    const QSize outer = window.size() + frame;
-    const QRect area = screen->geometry();
-    const int left = std::max(0, (area.width() - outer.width()) / 2);
-    const int top = std::max(0, (area.height() - outer.height()) / 2);
-    window.move(area.left() + left, area.top() + top);
+    return window.size() + frame;
 }
 
 } // namespace
@@ -58,7 +49,7 @@ void RunMessageLoop(TForm& mainForm) {
     QWidget* window = qt::WidgetOf(&mainForm);
     if (window == nullptr)
         return;
-    CenterOnPrimaryScreen(*window, mainForm);
+    qt::CentreOnPrimaryScreen(*window, OuterSize(*window, mainForm));
     window->show();
     window->activateWindow();
     if (TControl* first = qt::FirstTabStop(mainForm))
@@ -76,6 +67,16 @@ void QuitMessageLoop() {
     // window answers a close request by running its close path, the one that got us here.
     if (loopRunning)
         QCoreApplication::exit(0);
+}
+
+void ProcessPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void PostToMessageLoop(std::function<void()> handler) {
+    qt::EnsureApplication();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(handler),
+                              Qt::QueuedConnection);
 }
 
 } // namespace vantrel::platform::toolkit

@@ -32,6 +32,11 @@ WidgetPeer::~WidgetPeer() {
 void WidgetPeer::Update() {
     if (widget_ == nullptr)
         return;
+    widget_->setEnabled(control_.Enabled);
+    if (control_.Cursor == TCursor::crHourGlass)
+        widget_->setCursor(Qt::BusyCursor);
+    else
+        widget_->unsetCursor();
     ApplyProperties();
     Place();
 }
