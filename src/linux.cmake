@@ -40,6 +40,7 @@ add_library(vantrel_qt STATIC
   platform/qt/open_dialog_qt.cpp
   platform/qt/shell_qt.cpp
   platform/qt/tab_order_qt.cpp
+  platform/qt/text_qt.cpp
   platform/qt/toolkit_qt.cpp
   platform/qt/widget_peer_qt.cpp)
 target_link_libraries(vantrel_qt PUBLIC vantrel_core Qt6::Widgets)

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -227,6 +229,46 @@ TEST_F(QtWindowTest, TextsReachTheWidgetsAndComeBackUnchanged) {
     EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(form->Edit2))->text(), "パス");
     form->Memo3->SetText("a\nb");
     EXPECT_EQ(static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3))->blockCount(), 2);
+}
+
+// A file name on Linux is bytes, not text: a name that is not UTF-8 goes through the path box
+// and reaches the interpreter as the file's own bytes, whether the path comes from the command
+// line or from the Open dialog's last choice.
+TEST_F(QtWindowTest, APathThatIsNotUtf8ReachesTheInterpreterAsItsOwnBytes) {
+    // Qt does not see such names: the scratch home, which goes with std::filesystem, holds them.
+    const std::string base = (home->Root() / "scripts").string();
+    struct PathCase {
+        const char* what;
+        std::string path;
+    };
+    const PathCase cases[] = {
+        {"a cut-off character in the folder", base + "/\xe6\x97/x.pl"},
+        {"a byte that is never UTF-8", base + "/a\xff.pl"},
+        {"a Latin-1 name", base + "/caf\xe9 \xe0.pl"},
+        {"a private use character in the name", base + "/\uF7FF\xff.pl"},
+    };
+    for (const PathCase& c : cases) {
+        const std::filesystem::path script(c.path);
+        std::filesystem::create_directories(script.parent_path());
+        std::ofstream(script, std::ios::binary) << "print 1;\n";
+        ASSERT_TRUE(std::filesystem::exists(script)) << c.what;
+        const std::string verdict = c.path + " syntax OK\n";
+
+        // As start-up does with the command line.
+        form->Edit2->SetText(c.path);
+        EXPECT_EQ(form->Edit2->Text(), c.path) << c.what;
+        static_cast<QPushButton*>(WidgetOf(form->Button1))->click();
+        EXPECT_EQ(form->Memo3->Text(), verdict) << c.what;
+
+        // Open, with the dialog taken as it comes up: its name box holds the last choice.
+        form->Edit2->SetText("");
+        form->Memo3->SetText("");
+        form->OpenDialog1->FileName = c.path;
+        const BoxAnswer reply([](QWidget* shown) { static_cast<QDialog*>(shown)->accept(); });
+        static_cast<QPushButton*>(WidgetOf(form->Button4))->click();
+        EXPECT_EQ(form->Edit2->Text(), c.path) << c.what;
+        EXPECT_EQ(form->Memo3->Text(), verdict) << c.what;
+    }
 }
 
 TEST_F(QtWindowTest, OptionBoxListsItsItemsAndKeepsTypedText) {
@@ -664,8 +706,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         dialog.Filter = texts::kOpenDialogFilter;
     }
-    std::string InFolder(const char* name) const {
-        return QDir(folder.path()).filePath(QString::fromUtf8(name)).toStdString();
+    std::string InFolder(const std::string& name) const {
+        return folder.path().toStdString() + "/" + name;
     }
 
     QTemporaryDir folder;
@@ -693,6 +735,36 @@ TEST_F(QtOpenDialogTest, StartsAtTheLastChoiceAndTakesATypedNameOfAMissingFile) 
     EXPECT_EQ(name, "前回.pl");
     EXPECT_EQ(dialog.FileName, InFolder("まだない.pl"));
     EXPECT_EQ(dialog.FilterIndex, 1);
+}
+
+// A folder the dialog cannot show: it shows the nearest one above it, with the rest of the
+// path in the name box, and the path comes back as it was.
+TEST_F(QtOpenDialogTest, ALastChoiceInAFolderItCannotShowComesBackWhole) {
+    struct FolderCase {
+        const char* what;
+        std::string path;
+        const char* nameBox;
+    };
+    // A byte that is not UTF-8 stands in the name box as U+F700 plus the byte.
+    const FolderCase cases[] = {
+        {"a folder that is gone", InFolder("消えた/前回.pl"), "消えた/前回.pl"},
+        {"two folders that are gone", InFolder("a/b/c.pl"), "a/b/c.pl"},
+        {"a folder whose name is not UTF-8", InFolder("d\xff/x.pl"), "d\uF7FF/x.pl"},
+    };
+    for (const FolderCase& c : cases) {
+        dialog.FileName = c.path;
+        QString directory, name;
+        const BoxAnswer reply([&](QWidget* shown) {
+            auto* fileDialog = static_cast<QFileDialog*>(shown);
+            directory = fileDialog->directory().absolutePath();
+            name = fileDialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            static_cast<QDialog*>(fileDialog)->accept();
+        });
+        ASSERT_TRUE(dialog.Execute(form)) << c.what;
+        EXPECT_EQ(directory, QDir(folder.path()).absolutePath()) << c.what;
+        EXPECT_EQ(name.toStdString(), c.nameBox) << c.what;
+        EXPECT_EQ(dialog.FileName, c.path) << c.what;
+    }
 }
 
 TEST_F(QtOpenDialogTest, CancelLeavesTheLastChoiceAsItWas) {

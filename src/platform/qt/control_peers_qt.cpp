@@ -11,17 +11,11 @@
 
 #include "platform/qt/clickable_label_qt.hpp"
 #include "platform/qt/container_qt.hpp"
+#include "platform/qt/text_qt.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 
 namespace vantrel::platform::qt {
 namespace {
-
-QString ToQt(const std::string& text) {
-    return QString::fromStdString(text);
-}
-std::string FromQt(const QString& text) {
-    return text.toStdString();
-}
 
 // Peers of one widget class.
 template <class W> class PeerOf : public WidgetPeer {

@@ -1,13 +1,31 @@
 // The file open dialog.
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include "platform/qt/application_qt.hpp"
 #include "platform/qt/file_filter.hpp"
+#include "platform/qt/text_qt.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 #include "platform/toolkit.hpp"
 
 namespace vantrel::platform::toolkit {
+namespace {
+
+// `folder` or the nearest folder above it that the dialog can show. Qt lists no folder whose
+// name is not UTF-8, nor one that is gone; the name box then holds the path from the folder
+// shown, so that it still names the same file.
+QString NearestShownFolder(QString folder) {
+    while (!QFileInfo(folder).isDir()) {
+        const QString above = QFileInfo(folder).absolutePath();
+        if (above == folder)
+            break;
+        folder = above;
+    }
+    return folder;
+}
+
+} // namespace
 
 bool ExecuteOpenDialog(const TForm* owner, TOpenDialog& dialog) {
     qt::EnsureApplication();
@@ -20,7 +38,7 @@ bool ExecuteOpenDialog(const TForm* owner, TOpenDialog& dialog) {
 
     QStringList nameFilters;
     for (const std::string& nameFilter : qt::NameFiltersFromFilter(dialog.Filter))
-        nameFilters << QString::fromStdString(nameFilter);
+        nameFilters << qt::ToQt(nameFilter);
     if (!nameFilters.isEmpty()) {
         fileDialog.setNameFilters(nameFilters);
         const bool inRange = dialog.FilterIndex >= 1 && dialog.FilterIndex <= nameFilters.size();
@@ -29,9 +47,10 @@ bool ExecuteOpenDialog(const TForm* owner, TOpenDialog& dialog) {
 
     // The last choice comes back in the name box, inside its own folder.
     if (!dialog.FileName.empty()) {
-        const QFileInfo last(QString::fromStdString(dialog.FileName));
-        fileDialog.setDirectory(last.absolutePath());
-        fileDialog.selectFile(last.fileName());
+        const QFileInfo last(qt::ToQt(dialog.FileName));
+        const QString folder = NearestShownFolder(last.absolutePath());
+        fileDialog.setDirectory(folder);
+        fileDialog.selectFile(QDir(folder).relativeFilePath(last.absoluteFilePath()));
     }
 
     if (fileDialog.exec() != QDialog::Accepted)
@@ -39,7 +58,7 @@ bool ExecuteOpenDialog(const TForm* owner, TOpenDialog& dialog) {
     const QStringList chosen = fileDialog.selectedFiles();
     if (chosen.isEmpty())
         return false;
-    dialog.FileName = QFileInfo(chosen.first()).absoluteFilePath().toStdString();
+    dialog.FileName = qt::FromQt(QFileInfo(chosen.first()).absoluteFilePath());
     const qsizetype filterIndex = nameFilters.indexOf(fileDialog.selectedNameFilter());
     if (filterIndex >= 0)
         dialog.FilterIndex = static_cast<int>(filterIndex) + 1;
