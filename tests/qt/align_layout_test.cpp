@@ -10,13 +10,13 @@ std::ostream& operator<<(std::ostream& out, const Rect& r) {
 
 namespace {
 
-// The main window's bands: a top band, a bottom band and the pane between them, inside a
-// panel with a 1-pixel edge.
+// A top band, a bottom band and the pane between them, inside a panel with a 1-pixel edge,
+// and a child placed by its own bounds. Designed for an area of 400 x 329.
 const std::vector<AlignedChild> kBands = {
-    {TAlign::alTop, {1, 1, 564, 104}},
-    {TAlign::alBottom, {1, 554, 564, 48}},
-    {TAlign::alClient, {1, 105, 564, 449}},
-    {TAlign::alNone, {6, 16, 299, 41}},
+    {TAlign::alTop, {1, 1, 400, 80}},
+    {TAlign::alBottom, {1, 300, 400, 30}},
+    {TAlign::alClient, {1, 81, 400, 219}},
+    {TAlign::alNone, {6, 16, 120, 40}},
 };
 
 TEST(AlignChildren, BandsKeepTheirHeightAndThePaneTakesTheRest) {
@@ -26,14 +26,13 @@ TEST(AlignChildren, BandsKeepTheirHeightAndThePaneTakesTheRest) {
     };
     const Case cases[] = {
         // The designed size.
-        {{1, 1, 564, 601},
-         {{1, 1, 564, 104}, {1, 554, 564, 48}, {1, 105, 564, 449}, {6, 16, 299, 41}}},
+        {{1, 1, 400, 329},
+         {{1, 1, 400, 80}, {1, 300, 400, 30}, {1, 81, 400, 219}, {6, 16, 120, 40}}},
         // Wider and lower: only the pane changes its height; the bands follow the width.
-        {{1, 1, 798, 300},
-         {{1, 1, 798, 104}, {1, 253, 798, 48}, {1, 105, 798, 148}, {6, 16, 299, 41}}},
+        {{1, 1, 600, 200},
+         {{1, 1, 600, 80}, {1, 171, 600, 30}, {1, 81, 600, 90}, {6, 16, 120, 40}}},
         // Lower than the two bands: the pane has no height left, the bands keep theirs.
-        {{1, 1, 100, 120},
-         {{1, 1, 100, 104}, {1, 73, 100, 48}, {1, 105, 100, 0}, {6, 16, 299, 41}}},
+        {{1, 1, 100, 90}, {{1, 1, 100, 80}, {1, 61, 100, 30}, {1, 81, 100, 0}, {6, 16, 120, 40}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AlignChildren(c.area, kBands), c.placed) << c.area;

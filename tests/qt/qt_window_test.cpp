@@ -136,38 +136,43 @@ protected:
 TEST_F(QtWindowTest, DesignedLayoutAndResizingMoveOnlyThePane) {
     ShowWindow();
     EXPECT_EQ(Window()->windowTitle(), "Vantrel");
-    EXPECT_EQ(Window()->size(), QSize(566, 603));
-    struct Placed {
-        TControl* control;
-        QRect designed;
-        QRect resized; // at a client area of 700 x 400
+    EXPECT_EQ(Window()->size(), QSize(form->ClientWidth, form->ClientHeight));
+    const auto designed = [](const TControl* control) {
+        return QRect(control->Left, control->Top, control->Width, control->Height);
     };
-    const Placed placed[] = {
-        {form->Panel1, {0, 0, 566, 603}, {0, 0, 700, 400}},
-        {form->Panel2, {1, 1, 564, 104}, {1, 1, 698, 104}},
-        {form->Panel3, {1, 554, 564, 48}, {1, 351, 698, 48}},
-        {form->Memo3, {1, 105, 564, 449}, {1, 105, 698, 246}},
-        {form->Edit2, {134, 8, 403, 20}, {134, 8, 403, 20}},
-        {form->ComboBox1, {136, 40, 145, 20}, {136, 40, 145, 20}},
-        {form->Button4, {296, 40, 81, 25}, {296, 40, 81, 25}},
-        {form->Button1, {384, 39, 75, 25}, {384, 39, 75, 25}},
-        {form->Button3, {464, 39, 73, 25}, {464, 39, 73, 25}},
-        {form->Image10, {468, 11, 88, 30}, {468, 11, 88, 30}},
-    };
-    for (const Placed& p : placed)
-        EXPECT_EQ(WidgetOf(p.control)->geometry(), p.designed) << p.control->Name();
+    const std::vector<TControl*> aligned = {form->Panel1, form->Panel2, form->Panel3, form->Memo3};
+    const std::vector<TControl*> placedOnTheBands = {form->Edit2,   form->ComboBox1, form->Button4,
+                                                     form->Button1, form->Button3,   form->Image10};
+    for (const std::vector<TControl*>* controls : {&aligned, &placedOnTheBands})
+        for (TControl* control : *controls)
+            EXPECT_EQ(WidgetOf(control)->geometry(), designed(control)) << control->Name();
 
-    Window()->resize(700, 400);
+    // Resized, the bands keep their height and take the width inside the outer panel's edge;
+    // the pane takes the height between them; what sits on the bands stays where it was.
+    const QSize client(700, 400);
+    Window()->resize(client);
     Settle();
-    for (const Placed& p : placed)
-        EXPECT_EQ(WidgetOf(p.control)->geometry(), p.resized) << p.control->Name();
+    const QRect inside = static_cast<QFrame*>(WidgetOf(form->Panel1))->contentsRect();
+    const int top = form->Panel2->Height;
+    const int bottom = form->Panel3->Height;
+    const QRect resized[] = {
+        {QPoint(0, 0), client},
+        {inside.left(), inside.top(), inside.width(), top},
+        {inside.left(), inside.bottom() + 1 - bottom, inside.width(), bottom},
+        {inside.left(), inside.top() + top, inside.width(), inside.height() - top - bottom},
+    };
+    EXPECT_EQ(inside.size(), client - 2 * QSize(form->Panel2->Left, form->Panel2->Top));
+    for (std::size_t i = 0; i < aligned.size(); ++i)
+        EXPECT_EQ(WidgetOf(aligned[i])->geometry(), resized[i]) << aligned[i]->Name();
+    for (TControl* control : placedOnTheBands)
+        EXPECT_EQ(WidgetOf(control)->geometry(), designed(control)) << control->Name();
 
     // Lower than the two bands: the pane has no height left.
-    Window()->resize(300, 120);
+    Window()->resize(300, top + bottom - 30);
     Settle();
     EXPECT_EQ(WidgetOf(form->Memo3)->height(), 0);
-    EXPECT_EQ(WidgetOf(form->Panel2)->height(), 104);
-    EXPECT_EQ(WidgetOf(form->Panel3)->height(), 48);
+    EXPECT_EQ(WidgetOf(form->Panel2)->height(), top);
+    EXPECT_EQ(WidgetOf(form->Panel3)->height(), bottom);
 
     EXPECT_FALSE(WidgetOf(form->Memo2)->isVisible());
     EXPECT_TRUE(WidgetOf(form->Memo3)->isVisible());
@@ -631,14 +636,16 @@ TEST_F(QtWindowTest, BannerShowsThePictureUnscaledFromItsTopLeftWithTheArrowPoin
     EXPECT_EQ(picture, QImage(":/banner.bmp").convertToFormat(QImage::Format_RGB32));
 
     // At its designed size the control shows all but the picture's last row.
-    EXPECT_EQ(banner->size(), QSize(88, 30));
+    const QSize designed(form->Image10->Width, form->Image10->Height);
+    EXPECT_EQ(designed, picture.size() - QSize(0, 1));
+    EXPECT_EQ(banner->size(), designed);
     const auto drawn = [&] {
         return banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
-    EXPECT_EQ(drawn(), picture.copy(0, 0, 88, 30));
+    EXPECT_EQ(drawn(), picture.copy(QRect(QPoint(0, 0), designed)));
     // Given more room, the picture stays at its size in the top-left corner.
-    banner->resize(130, 70);
-    EXPECT_EQ(drawn().copy(0, 0, 88, 31), picture);
+    banner->resize(designed + QSize(42, 40));
+    EXPECT_EQ(drawn().copy(picture.rect()), picture);
 
     EXPECT_EQ(banner->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(banner->toolTip().isEmpty());
@@ -654,8 +661,8 @@ TEST_F(QtWindowTest, WindowIsAResizableTitledFrameWithMinimiseMaximiseAndTheProg
           Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
         EXPECT_TRUE(flags.testFlag(hint)) << std::hex << hint;
     EXPECT_FALSE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
-    EXPECT_LT(Window()->minimumWidth(), 566);
-    EXPECT_LT(Window()->minimumHeight(), 603);
+    EXPECT_LT(Window()->minimumWidth(), form->ClientWidth);
+    EXPECT_LT(Window()->minimumHeight(), form->ClientHeight);
     EXPECT_EQ(Window()->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
     const QIcon icon = Window()->windowIcon();
