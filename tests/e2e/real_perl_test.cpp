@@ -2,12 +2,14 @@
 // writes to its standard error, whatever the script's path looks like.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Unit1.hpp"
@@ -108,6 +110,32 @@ TEST_F(RealPerlTest, ZeroByteInTheOutputHidesNothingAfterIt) {
     const std::string result = Check(script);
     EXPECT_EQ(result.rfind("before\u2400after\n", 0), 0u) << result;
     EXPECT_NE(result.find("had compilation errors"), std::string::npos) << result;
+}
+
+// Scripts that hold the interpreter for ever: a FIFO that nobody writes (perl waits for a
+// writer), /dev/zero (perl reads without end), a BEGIN block that sleeps. Stop ends each, the
+// pane shows the notice, and nothing of the check is left running.
+TEST_F(RealPerlTest, StopEndsAnInterpreterThatWouldNeverEnd) {
+    const fs::path fifo = dir / "never written.pl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path sleeper = dir / "sleeps.pl";
+    std::ofstream(sleeper) << "BEGIN { sleep 600 }\n";
+    for (const fs::path& script : {fifo, fs::path("/dev/zero"), sleeper}) {
+        SCOPED_TRACE(script.string());
+        const auto start = std::chrono::steady_clock::now();
+        headless::GetState().pendingEvents = [start] {
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300))
+                Form1->Button1->Click();
+        };
+        const std::string result = Check(script);
+        headless::GetState().pendingEvents = nullptr;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        const std::string notice = std::string(texts::kCheckStoppedNotice) + "\n";
+        ASSERT_GE(result.size(), notice.size());
+        EXPECT_EQ(result.substr(result.size() - notice.size()), notice) << result;
+        EXPECT_FALSE(Form1->Checking());
+    }
+    EXPECT_TRUE(headless::GetState().shown.empty());
 }
 
 TEST_F(RealPerlTest, MissingScriptShowsTheInterpretersComplaint) {

@@ -14,6 +14,8 @@
 //                   starts a process of its own that inherits its descriptors and sleeps for
 //                   a minute, or writes to standard output until that fails; tells its pid
 //                   as "grandchild PID\n" on standard error
+//   ignore-term     ignores SIGTERM from here on
+//   pid=PATH        writes its process id to the file PATH
 //   exit=CODE       ends with CODE; signal=N raises signal N
 // With no exit action it ends with 0 after the last action.
 #include "byte_pattern.hpp"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -186,6 +189,15 @@ int main(int argc, char** argv) {
             return 0;
         } else if (name == "grandchild") {
             StartGrandchild(value);
+        } else if (name == "ignore-term") {
+            ::signal(SIGTERM, SIG_IGN);
+        } else if (name == "pid") {
+            const std::string path(value);
+            const std::string pid = std::to_string(::getpid());
+            FILE* file = std::fopen(path.c_str(), "w");
+            if (file == nullptr || std::fputs(pid.c_str(), file) < 0 || std::fclose(file) != 0) {
+                Fail("cannot write " + path);
+            }
         } else if (name == "exit") {
             return static_cast<int>(Number(value));
         } else if (name == "signal") {

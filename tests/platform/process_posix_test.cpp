@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -72,6 +74,29 @@ std::size_t CountOpenDescriptors() {
     return count;
 }
 
+// Whether process `pid` is gone (or a zombie waiting for someone else) within a few seconds.
+bool EndsSoon(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::kill(pid, 0) != 0 && errno == ESRCH) {
+            return true;
+        }
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidField, name, state;
+        if (stat >> pidField >> name >> state && state == "Z") {
+            return true;
+        }
+        ::usleep(10000);
+    }
+    return false;
+}
+
+// The pid the helper's grandchild action tells on standard error; 0 when it told none.
+pid_t GrandchildOf(const std::string& error) {
+    const std::size_t at = error.find("grandchild ");
+    return at == std::string::npos ? 0 : std::atoi(error.c_str() + at + 11);
+}
+
 bool SigpipeIn(const sigset_t& set) {
     return sigismember(&set, SIGPIPE) == 1;
 }
@@ -118,17 +143,17 @@ protected:
     };
 
     ChildRun RunWith(const CommandLine& command, ByteStream& input, ByteStream& output,
-                     ByteStream& error) {
-        return RunChildWatchingBy(GetParam(), command, input, output, error);
+                     ByteStream& error, const ChildRunControl& control = {}) {
+        return RunChildWatchingBy(GetParam(), command, input, output, error, control);
     }
 
     Outcome Run(std::vector<std::string> actions, const std::string& input = "",
-                std::size_t inputPosition = 0) {
+                std::size_t inputPosition = 0, const ChildRunControl& control = {}) {
         ByteStream in = StreamHolding(input, inputPosition);
         ByteStream out;
         ByteStream err;
         Outcome outcome;
-        outcome.run = RunWith(Helper(std::move(actions)), in, out, err);
+        outcome.run = RunWith(Helper(std::move(actions)), in, out, err, control);
         outcome.output = Contents(out);
         outcome.error = Contents(err);
         outcome.inputPosition = in.Position();
@@ -263,11 +288,10 @@ TEST_P(RunChildTest, EndsWithTheChildThoughAGrandchildKeepsItsPipesOpen) {
         const Outcome outcome = Run({"grandchild=" + grandchild, "say=child done", "exit=6"});
         const auto elapsed = std::chrono::steady_clock::now() - start;
 
-        const std::size_t at = outcome.error.find("grandchild ");
-        ASSERT_NE(at, std::string::npos);
-        const pid_t grandchildPid = std::atoi(outcome.error.c_str() + at + 11);
+        const pid_t grandchildPid = GrandchildOf(outcome.error);
         ASSERT_GT(grandchildPid, 0);
-        ::kill(grandchildPid, SIGKILL);
+        // What the child left behind in its group is ended with it.
+        EXPECT_TRUE(EndsSoon(grandchildPid));
 
         EXPECT_LT(elapsed, std::chrono::seconds(20));
         EXPECT_EQ(outcome.run.exitCode, 6);
@@ -329,6 +353,97 @@ TEST_P(RunChildTest, WorksWhenThisProgramsStandardDescriptorsAreClosed) {
     EXPECT_EQ(outcome.run.exitCode, 0);
     EXPECT_EQ(outcome.output, "to standard output");
     EXPECT_EQ(outcome.error, "to standard error");
+}
+
+// Stop: the child and what it started are ended, gently first; one that does not listen is
+// killed after the grace time. What was collected is kept.
+TEST_P(RunChildTest, StopEndsTheChildAndEverythingItStarted) {
+    for (const bool listens : {true, false}) {
+        SCOPED_TRACE(listens ? "a child that ends on SIGTERM" : "a child that ignores SIGTERM");
+        std::vector<std::string> actions = {"grandchild=sleep", "say=started", "sleep=60000"};
+        if (!listens) {
+            actions.insert(actions.begin(), "ignore-term");
+        }
+        int looks = 0;
+        ChildRunControl control;
+        control.whileWaiting = [&] { return ++looks >= 5; };
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome outcome = Run(actions, "", 0, control);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+
+        EXPECT_TRUE(outcome.run.stopped);
+        EXPECT_FALSE(outcome.run.waitFailed);
+        EXPECT_EQ(outcome.output, "started");
+        EXPECT_EQ(outcome.run.exitCode, 128 + (listens ? SIGTERM : SIGKILL));
+        EXPECT_LT(elapsed, std::chrono::seconds(10));
+        const pid_t grandchildPid = GrandchildOf(outcome.error);
+        ASSERT_GT(grandchildPid, 0);
+        EXPECT_TRUE(EndsSoon(grandchildPid));
+    }
+}
+
+// The caller looks after its window between waits while a quiet child runs.
+TEST_P(RunChildTest, LetsTheCallerRunBetweenWaits) {
+    int looks = 0;
+    ChildRunControl control;
+    control.whileWaiting = [&] {
+        ++looks;
+        return false;
+    };
+    const Outcome outcome = Run({"sleep=300", "say=done"}, "", 0, control);
+    EXPECT_FALSE(outcome.run.stopped);
+    EXPECT_EQ(outcome.output, "done");
+    EXPECT_GE(looks, 3);
+}
+
+// A flood on standard error ends the child at once and keeps nothing past the limit; one on
+// standard output is read and dropped past its limit while the child runs to its end.
+TEST_P(RunChildTest, StreamLimitsBoundWhatIsKept) {
+    ChildRunControl control;
+    control.errorLimit = kMiB;
+    control.outputLimit = kMiB;
+    // Without the limit this child would write for ever (in practice: 1 TB).
+    const Outcome flood = Run({"say=before", "err=1000000000000/65536"}, "", 0, control);
+    EXPECT_TRUE(flood.run.errorOverflow);
+    EXPECT_LE(flood.error.size(), kMiB);
+    EXPECT_EQ(flood.output, "before");
+
+    const Outcome output =
+        Run({"out=" + std::to_string(4 * kMiB) + "/65536", "shout=done", "exit=3"}, "", 0, control);
+    EXPECT_FALSE(output.run.errorOverflow);
+    EXPECT_FALSE(output.run.stopped);
+    EXPECT_EQ(output.run.exitCode, 3);
+    EXPECT_EQ(output.error, "done");
+    EXPECT_EQ(output.output, PatternBytes(PatternStream::Output, kMiB));
+}
+
+// A child outlives no program of ours: killed by the system, the program takes its child with
+// it, as a script named by a FIFO would otherwise wait for a writer for ever.
+TEST_F(ProcessStateTest, AChildDoesNotOutliveItsProgram) {
+    const std::string pidFile =
+        (std::filesystem::temp_directory_path() / ("vantrel-child-" + std::to_string(::getpid())))
+            .string();
+    std::filesystem::remove(pidFile);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ByteStream input;
+        ByteStream output;
+        ByteStream error;
+        RunChild(Helper({"pid=" + pidFile, "sleep=60000"}), input, output, error);
+        std::_Exit(0);
+    }
+    pid_t child = 0;
+    for (int i = 0; i < 500 && child == 0; ++i) {
+        std::ifstream(pidFile) >> child;
+        ::usleep(10000);
+    }
+    ::kill(program, SIGKILL);
+    int status = 0;
+    ::waitpid(program, &status, 0);
+    std::filesystem::remove(pidFile);
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(EndsSoon(child));
 }
 
 // Where SIGCHLD is ignored, the system reaps children itself. Only the process descriptor
