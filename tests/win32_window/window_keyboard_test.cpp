@@ -291,8 +291,8 @@ TEST_F(WindowKeyboardTest, TheLoopShowsTheWindowAndRunsUntilClosed) {
         EXPECT_TRUE(::IsWindowVisible(window));
         EXPECT_EQ(::GetActiveWindow(), window);
         const RECT placed = PlaceOf(window);
-        EXPECT_EQ(placed.left, std::max(0, (::GetSystemMetrics(SM_CXSCREEN) - 574) / 2));
-        EXPECT_EQ(placed.top, std::max(0, (::GetSystemMetrics(SM_CYSCREEN) - 630) / 2));
+        EXPECT_EQ(placed.left, std::max(0, (::GetSystemMetrics(SM_CXSCREEN) - form->Width) / 2));
+        EXPECT_EQ(placed.top, std::max(0, (::GetSystemMetrics(SM_CYSCREEN) - form->Height) / 2));
         EXPECT_EQ(FocusedControl(), form->Edit2);
         const auto length = static_cast<DWORD>(::GetWindowTextLengthW(Handle(form->Edit2)));
         EXPECT_EQ(Selection(Handle(form->Edit2)), std::make_pair(DWORD{0}, length));
@@ -334,23 +334,6 @@ TEST(FirstShow, FollowsTheStartersShowCommand) {
         startup.wShowWindow = c.show;
         EXPECT_EQ(platform::win32::FirstShowCommand(startup), c.expected)
             << c.flags << " " << c.show;
-    }
-}
-
-TEST(FirstShow, CentresOnTheDisplayButNeverBeyondItsCorner) {
-    struct Case {
-        SIZE screen, window;
-        POINT expected;
-    };
-    const Case cases[] = {
-        {{1280, 1024}, {574, 630}, {353, 197}}, {{1281, 1025}, {574, 630}, {353, 197}},
-        {{574, 630}, {574, 630}, {0, 0}},       {{500, 1024}, {574, 630}, {0, 197}},
-        {{800, 600}, {574, 630}, {113, 0}},
-    };
-    for (const Case& c : cases) {
-        const POINT origin = platform::win32::CentredOrigin(c.screen, c.window);
-        EXPECT_EQ(origin.x, c.expected.x) << c.screen.cx;
-        EXPECT_EQ(origin.y, c.expected.y) << c.screen.cy;
     }
 }
 

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QScreen>
+#include <QWidget>
+
+#include "core/centring.hpp"
 
 namespace vantrel::platform::qt {
 namespace {
@@ -60,6 +64,16 @@ void EnsureApplication() {
 void ReleaseApplication() {
     delete application;
     application = nullptr;
+}
+
+void CentreOnPrimaryScreen(QWidget& window, const QSize& outer) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->geometry();
+    const core::Origin origin =
+        core::CentredOrigin({area.width(), area.height()}, {outer.width(), outer.height()});
+    window.move(area.left() + origin.left, area.top() + origin.top);
 }
 
 } // namespace vantrel::platform::qt

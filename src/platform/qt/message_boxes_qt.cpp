@@ -1,8 +1,6 @@
 // The modal boxes: the plain message box and the message dialog with its own buttons.
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <utility>
 #include <vector>
 
@@ -43,11 +41,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect placed(QPoint(), frameGeometry().size());
-            placed.moveCenter(screen->geometry().center());
-            move(placed.topLeft());
-        }
+        qt::CentreOnPrimaryScreen(*this, frameGeometry().size());
     }
 };
 

@@ -3,10 +3,10 @@
 // and its window procedure wrapped so that Escape and closing press the chosen button.
 #include "platform/win32/message_boxes_win32_look.hpp"
 
-#include <algorithm>
 #include <iterator>
 #include <string_view>
 
+#include "platform/win32/toolkit_win32.hpp"
 #include "platform/win32/toolkit_win32_handles.hpp"
 
 namespace vantrel::platform::win32 {
@@ -40,20 +40,10 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
     return ::CallWindowProcW(shown.boxProcedure, box, message, wParam, lParam);
 }
 
-void CentreOnScreen(HWND box) {
-    RECT bounds{};
-    ::GetWindowRect(box, &bounds);
-    const int left =
-        std::max(0L, (::GetSystemMetrics(SM_CXSCREEN) - (bounds.right - bounds.left)) / 2);
-    const int top =
-        std::max(0L, (::GetSystemMetrics(SM_CYSCREEN) - (bounds.bottom - bounds.top)) / 2);
-    ::SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void ApplyLook(ShownBox& shown) {
     for (const auto& [button, caption] : shown.look.buttonCaptions)
         ::SetDlgItemTextW(shown.box, button, caption.c_str());
-    CentreOnScreen(shown.box);
+    CentreOnPrimaryDisplay(shown.box);
     if (shown.look.escapeButton != 0) {
         // A box without a Cancel button greys its close box out.
         ::EnableMenuItem(::GetSystemMenu(shown.box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);

@@ -1,8 +1,7 @@
 // The application and its message loop on Win32.
 #include "platform/toolkit.hpp"
 
-#include <algorithm>
-
+#include "core/centring.hpp"
 #include "platform/com.hpp"
 #include "platform/win32/controls_win32.hpp"
 #include "platform/win32/panel_win32.hpp"
@@ -38,8 +37,14 @@ int FirstShowCommand(const STARTUPINFOW& startup) {
     return SW_SHOWNORMAL;
 }
 
-POINT CentredOrigin(SIZE screen, SIZE window) {
-    return {std::max(0L, (screen.cx - window.cx) / 2), std::max(0L, (screen.cy - window.cy) / 2)};
+void CentreOnPrimaryDisplay(HWND window) {
+    RECT bounds{};
+    ::GetWindowRect(window, &bounds);
+    const core::Origin origin =
+        core::CentredOrigin({::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+                            {bounds.right - bounds.left, bounds.bottom - bounds.top});
+    ::SetWindowPos(window, nullptr, origin.left, origin.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace vantrel::platform::win32
@@ -52,17 +57,6 @@ namespace {
 // modal box instead.
 bool quitRequested = false;
 bool loopRunning = false;
-
-// In the middle of the primary display, frame included.
-void PlaceInScreenCentre(HWND window) {
-    RECT bounds{};
-    ::GetWindowRect(window, &bounds);
-    const POINT origin =
-        win32::CentredOrigin({::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
-                             {bounds.right - bounds.left, bounds.bottom - bounds.top});
-    ::SetWindowPos(window, nullptr, origin.x, origin.y, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 } // namespace
 
@@ -100,7 +94,7 @@ void RunMessageLoop(TForm& mainForm) {
     const HWND window = win32::WindowHandleOf(&mainForm);
     if (window == nullptr)
         return;
-    PlaceInScreenCentre(window);
+    win32::CentreOnPrimaryDisplay(window);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ::GetStartupInfoW(&startup);

@@ -1,4 +1,5 @@
-// The parts of the Win32 toolkit's message loop that tests drive one by one.
+// The parts of the Win32 toolkit's message loop that tests drive one by one, and the placing
+// of its top-level windows.
 #pragma once
 
 #include "platform/win32/toolkit_win32_system.hpp"
@@ -16,8 +17,8 @@ void HandleLoopMessage(HWND mainWindow, MSG& message);
 // minimised without activation when asked for exactly that, normally otherwise.
 int FirstShowCommand(const STARTUPINFOW& startup);
 
-// The top-left corner that centres a window of `window` size on a display of `screen` size,
-// never left of or above the display's corner.
-POINT CentredOrigin(SIZE screen, SIZE window);
+// Moves `window` into the middle of the primary display, its frame included (the main window
+// as it is first shown, and the message boxes).
+void CentreOnPrimaryDisplay(HWND window);
 
 } // namespace vantrel::platform::win32
