@@ -184,26 +184,40 @@ private:
     std::string text_;
 };
 
-// A pane: Tab moves on to the next control, Enter starts a new line.
+// A pane: Tab moves on to the next control, Enter starts a new line. The text set last is kept
+// as the program's text, so that reading it back costs nothing until the user edits the pane.
+// A hidden pane holds its text only there: it is never laid out, which for a long text costs
+// far more than the check itself.
 class MemoPeer : public PeerOf<QPlainTextEdit> {
 public:
     MemoPeer(TMemo& control, QWidget* parent)
         : PeerOf(control, new QPlainTextEdit(parent)), memo_(control) {
         Get()->setTabChangesFocus(true);
         Get()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QObject::connect(Get(), &QPlainTextEdit::textChanged, Get(), [this] {
+            if (!settingText_)
+                edited_ = true;
+        });
     }
     std::string Text() const override {
         if (!Get())
             return {};
-        // The raw text keeps every character as it was set, with the block and line
-        // separators of the document in place of the line breaks.
-        QString text = Get()->document()->toRawText();
-        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-        return FromQt(text);
+        if (edited_) {
+            // The raw text keeps every character as it was set, with the block and line
+            // separators of the document in place of the line breaks.
+            QString text = Get()->document()->toRawText();
+            text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+            text_ = FromQt(text);
+            edited_ = false;
+        }
+        return text_;
     }
     void SetText(const std::string& text) override {
-        if (Get() && Text() != text)
-            Get()->setPlainText(ToQt(text));
+        if (!Get() || Text() == text)
+            return;
+        text_ = text;
+        inWidget_ = false;
+        ShowTextWhenVisible();
     }
 
 protected:
@@ -212,10 +226,24 @@ protected:
                                               : QPlainTextEdit::NoWrap);
         Get()->setVerticalScrollBarPolicy(memo_.VerticalScrollBar ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);
+        ShowTextWhenVisible();
     }
 
 private:
+    void ShowTextWhenVisible() {
+        if (inWidget_ || !memo_.Visible)
+            return;
+        settingText_ = true;
+        Get()->setPlainText(ToQt(text_));
+        settingText_ = false;
+        inWidget_ = true;
+    }
+
     const TMemo& memo_;
+    mutable std::string text_;
+    mutable bool edited_ = false; // the user changed the widget's text since it was set
+    bool inWidget_ = true;        // the widget shows text_
+    bool settingText_ = false;
 };
 
 std::unique_ptr<WidgetPeer> MakePeerOfKind(TControl& control, QWidget* parent) {
