@@ -6,12 +6,20 @@
 //                alternating between the two
 //   say=TEXT     writes TEXT to standard output; shout=TEXT to standard error
 //   echo         copies standard input to standard output up to its end
+//   sleep=MS     sleeps MS milliseconds; sleep=forever never wakes
+//   grandchild   starts a copy of itself that sleeps for ever, with the same standard
+//                handles, and tells its process id as "grandchild ID\n" on standard error
+//   pid=PATH     writes its process id to the file PATH
+//   run          runs a copy of itself through the runner, with every argument after this one
+//                as its actions, and ends when the copy ends (they are not actions here)
 //   args         writes every argument after this one, each followed by a NUL byte, and
 //                ends (they are not actions)
 //   exit=CODE    ends with CODE, any 32-bit unsigned number
 // With no exit action it ends with 0 after the last action.
 #include "byte_pattern.hpp"
+#include "platform/process.hpp"
 #include "platform/program_arguments.hpp"
+#include "platform/win32/wide_text.hpp"
 
 #include <windows.h>
 
@@ -109,6 +117,50 @@ void Echo() {
     }
 }
 
+std::wstring OwnPath() {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    return self;
+}
+
+// The process id of a copy of this program started with `action`.
+DWORD StartCopy(const std::wstring& action) {
+    std::wstring line = L"\"" + OwnPath() + L"\" " + action;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &started)) {
+        Fail("cannot start a copy of itself");
+    }
+    ::CloseHandle(started.hThread);
+    ::CloseHandle(started.hProcess);
+    return started.dwProcessId;
+}
+
+void WritePid(const std::string& path) {
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        Fail("cannot write " + path);
+    }
+    WriteText(file, std::to_string(::GetCurrentProcessId()));
+    ::CloseHandle(file);
+}
+
+// Runs a copy of this program with `actions` as the program runs a check.
+int RunCopy(const std::vector<std::string>& actions) {
+    std::string line = "\"" + vantrel::platform::win32::Utf8FromWide(OwnPath()) + "\"";
+    for (const std::string& action : actions) {
+        line += " \"" + action + "\"";
+    }
+    vantrel::core::ByteStream input;
+    vantrel::core::ByteStream output;
+    vantrel::core::ByteStream error;
+    return vantrel::platform::RunChild(vantrel::core::CommandLine{line, {}}, input, output, error)
+        .exitCode;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +179,15 @@ int main(int argc, char** argv) {
             WriteText(Error(), value);
         } else if (name == "echo") {
             Echo();
+        } else if (name == "sleep") {
+            ::Sleep(value == "forever" ? INFINITE : static_cast<DWORD>(Number(value)));
+        } else if (name == "grandchild") {
+            WriteText(Error(), "grandchild " + std::to_string(StartCopy(L"sleep=forever")) + "\n");
+        } else if (name == "pid") {
+            WritePid(std::string(value));
+        } else if (name == "run") {
+            return RunCopy(
+                {arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end()});
         } else if (name == "args") {
             for (std::size_t j = i + 1; j < arguments.size(); ++j) {
                 WriteAll(Output(), arguments[j].c_str(), arguments[j].size() + 1);

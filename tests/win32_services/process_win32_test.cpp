@@ -1,18 +1,24 @@
 // The runner against real child processes: the helper program, built beside this one, does
 // what each case asks.
-#include "platform/process.hpp"
+#include "platform/win32/process_win32.hpp"
 
 #include "byte_pattern.hpp"
 #include "core/exceptions.hpp"
+#include "platform/win32/unique_handle.hpp"
 #include "platform/win32/wide_text.hpp"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vantrel::platform {
@@ -91,6 +97,48 @@ Outcome RunHelper(const std::vector<std::string>& actions, const std::string& in
     outcome.error = Contents(err);
     outcome.inputPosition = in.Position();
     return outcome;
+}
+
+// The helper run with `control`, its processes held as `unit`. When `stopWhen` is given, the
+// control's whileWaiting asks for a stop as soon as it accepts the output collected so far.
+Outcome RunControlled(win32::ChildUnit unit, const std::vector<std::string>& actions,
+                      ChildRunControl control,
+                      const std::function<bool(const std::string& output)>& stopWhen = {}) {
+    ByteStream in;
+    ByteStream out;
+    ByteStream err;
+    if (stopWhen) {
+        control.whileWaiting = [&] { return stopWhen(Contents(out)); };
+    }
+    Outcome outcome;
+    outcome.run = win32::RunChildAs(unit, Helper(actions), in, out, err, control);
+    outcome.output = Contents(out);
+    outcome.error = Contents(err);
+    outcome.inputPosition = in.Position();
+    return outcome;
+}
+
+// The process id the helper's grandchild action told on standard error; 0 when none.
+DWORD GrandchildOf(const std::string& error) {
+    const std::size_t at = error.find("grandchild ");
+    return at == std::string::npos
+               ? 0
+               : static_cast<DWORD>(std::strtoul(error.c_str() + at + 11, nullptr, 10));
+}
+
+// Whether process `id` has ended, or ends within `milliseconds`.
+bool EndsWithin(DWORD id, DWORD milliseconds) {
+    const win32::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
+    return !process || ::WaitForSingleObject(process.Get(), milliseconds) == WAIT_OBJECT_0;
+}
+
+// Ends process `id`, which a test left running, and waits for its end.
+void EndProcess(DWORD id) {
+    const win32::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+    if (process) {
+        ::TerminateProcess(process.Get(), 1);
+        ::WaitForSingleObject(process.Get(), 5000);
+    }
 }
 
 // The handles this process holds. Wine's GetProcessHandleCount reports 0 whatever is open,
@@ -281,6 +329,172 @@ TEST(RunChildTest, LeavesNoHandleOpenWhicheverWayItEnds) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HandlesLeftOpenBy(c.scenario, 10), 0);
     }
+}
+
+// What the caller's control does, with the child's processes in a job and, where no job can be
+// had, the child alone.
+class RunChildControlTest : public ::testing::TestWithParam<win32::ChildUnit> {
+protected:
+    static bool InJob() { return GetParam() == win32::ChildUnit::Job; }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Stop ends the child within a second, and with it what it started when they share a job. What
+// was collected is kept.
+TEST_P(RunChildControlTest, StopEndsTheChildAndWhatItStartedAtOnce) {
+    Clock::time_point asked{};
+    const Outcome outcome =
+        RunControlled(GetParam(), {"grandchild", "say=started", "sleep=forever"}, {},
+                      [&](const std::string& output) {
+                          if (output != "started")
+                              return false;
+                          asked = Clock::now();
+                          return true;
+                      });
+    const auto elapsed = Clock::now() - asked;
+
+    EXPECT_TRUE(outcome.run.launched);
+    EXPECT_TRUE(outcome.run.stopped);
+    EXPECT_FALSE(outcome.run.errorOverflow);
+    EXPECT_FALSE(outcome.run.waitFailed);
+    EXPECT_EQ(outcome.run.exitCode, 1);
+    EXPECT_EQ(outcome.output, "started");
+    EXPECT_LT(elapsed, std::chrono::seconds(1));
+    const DWORD grandchild = GrandchildOf(outcome.error);
+    ASSERT_NE(grandchild, 0u) << outcome.error;
+    // Ended as the run returned: no time is given.
+    EXPECT_EQ(EndsWithin(grandchild, 0), InJob());
+    EndProcess(grandchild);
+}
+
+// A child that ends by itself takes what it left running in its job with it.
+TEST_P(RunChildControlTest, WhatTheChildLeavesRunningEndsWithIt) {
+    const Outcome outcome = RunControlled(GetParam(), {"grandchild", "say=done", "exit=3"}, {});
+    EXPECT_FALSE(outcome.run.stopped);
+    EXPECT_EQ(outcome.run.exitCode, 3);
+    EXPECT_EQ(outcome.output, "done");
+    const DWORD grandchild = GrandchildOf(outcome.error);
+    ASSERT_NE(grandchild, 0u) << outcome.error;
+    EXPECT_EQ(EndsWithin(grandchild, 0), InJob());
+    EndProcess(grandchild);
+}
+
+// The caller looks after its window between the waits while a quiet child runs, never later
+// than a wait after the last look.
+TEST_P(RunChildControlTest, LetsTheCallerRunBetweenWaits) {
+    int looks = 0;
+    Clock::time_point last = Clock::now();
+    Clock::duration longestGap{};
+    ChildRunControl control;
+    control.whileWaiting = [&] {
+        ++looks;
+        const Clock::time_point now = Clock::now();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        return false;
+    };
+    const Outcome outcome = RunControlled(GetParam(), {"sleep=400", "say=done"}, control);
+    EXPECT_FALSE(outcome.run.stopped);
+    EXPECT_EQ(outcome.run.exitCode, 0);
+    EXPECT_EQ(outcome.output, "done");
+    EXPECT_GE(looks, 5);
+    // 20 ms waits, with room for a slow system.
+    EXPECT_LT(longestGap, std::chrono::milliseconds(250));
+}
+
+// A flood on standard error ends the child at once and keeps nothing past the limit; one on
+// standard output is read and dropped past its limit while the child runs to its end.
+TEST_P(RunChildControlTest, StreamLimitsBoundWhatIsKept) {
+    ChildRunControl control;
+    control.errorLimit = kMiB;
+    control.outputLimit = kMiB;
+    // Without the limit this child would write for ever (in practice: 1 TB).
+    const Outcome flood =
+        RunControlled(GetParam(), {"say=before", "err=1000000000000/65536"}, control);
+    EXPECT_TRUE(flood.run.errorOverflow);
+    EXPECT_FALSE(flood.run.stopped);
+    EXPECT_LE(flood.error.size(), kMiB);
+    EXPECT_EQ(flood.error, PatternBytes(PatternStream::Error, flood.error.size()));
+    EXPECT_EQ(flood.output, "before");
+
+    const Outcome output = RunControlled(
+        GetParam(), {"out=" + std::to_string(4 * kMiB) + "/65536", "shout=done", "exit=3"},
+        control);
+    EXPECT_FALSE(output.run.errorOverflow);
+    EXPECT_FALSE(output.run.stopped);
+    EXPECT_EQ(output.run.exitCode, 3);
+    EXPECT_EQ(output.error, "done");
+    EXPECT_EQ(FirstDifference(output.output, PatternBytes(PatternStream::Output, kMiB)), "none");
+
+    // Exactly the limit is no overflow.
+    const Outcome full = RunControlled(GetParam(), {"err=" + std::to_string(kMiB)}, control);
+    EXPECT_FALSE(full.run.errorOverflow);
+    EXPECT_EQ(full.run.exitCode, 0);
+    EXPECT_EQ(full.error.size(), kMiB);
+}
+
+TEST_P(RunChildControlTest, LeavesNoHandleOpenWhenItEndsTheChild) {
+    struct Case {
+        const char* name;
+        std::function<void()> scenario;
+    };
+    const Case cases[] = {
+        {"a stop",
+         [] {
+             const Outcome outcome = RunControlled(GetParam(), {"grandchild", "sleep=forever"}, {},
+                                                   [](const std::string&) { return true; });
+             EndProcess(GrandchildOf(outcome.error));
+         }},
+        {"an overflow of standard error",
+         [] {
+             ChildRunControl control;
+             control.errorLimit = 100000;
+             RunControlled(GetParam(), {"err=1000000000000/65536"}, control);
+         }},
+        {"a grandchild left running",
+         [] { EndProcess(GrandchildOf(RunControlled(GetParam(), {"grandchild"}, {}).error)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HandlesLeftOpenBy(c.scenario, 3), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, RunChildControlTest,
+                         ::testing::Values(win32::ChildUnit::Job, win32::ChildUnit::ChildOnly),
+                         [](const auto& info) {
+                             return info.param == win32::ChildUnit::Job ? "Job" : "ChildOnly";
+                         });
+
+// A child outlives no program of ours: ended by force, the program takes its child with it.
+TEST(RunChildTest, AChildDoesNotOutliveItsProgram) {
+    const std::filesystem::path pidFile =
+        std::filesystem::temp_directory_path() /
+        ("vantrel-child-" + std::to_string(::GetCurrentProcessId()) + ".pid");
+    std::filesystem::remove(pidFile);
+    // The helper runs a copy of itself through the runner; the copy tells its id and sleeps.
+    const CommandLine runner = Helper({"run", "pid=" + pidFile.string(), "sleep=forever"});
+    std::wstring line = win32::WideFromUtf8(runner.text);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                                 nullptr, nullptr, &startup, &started));
+    const win32::UniqueHandle program(started.hProcess);
+    const win32::UniqueHandle thread(started.hThread);
+
+    DWORD child = 0;
+    for (int i = 0; i < 500 && child == 0; ++i) {
+        std::ifstream(pidFile) >> child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::TerminateProcess(program.Get(), 1);
+    ::WaitForSingleObject(program.Get(), 5000);
+    std::filesystem::remove(pidFile);
+    ASSERT_NE(child, 0u);
+    EXPECT_TRUE(EndsWithin(child, 1000));
+    EndProcess(child);
 }
 
 } // namespace

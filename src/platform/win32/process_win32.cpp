@@ -1,24 +1,36 @@
 // The child-process runner on Windows.
 //
-// Three anonymous pipes become the child's standard input, output and error. The whole input
-// is written before the child is watched, and the input's write end is then closed. After
-// that the runner polls: it waits up to 20 ms for the child's end, then takes whatever the
-// output pipe and the error pipe hold, and goes round again until the wait reports the end
-// (or fails). The pass that sees the end still drains both pipes, so every byte the child
-// wrote before it ended is collected.
+// Three anonymous pipes become the child's standard input, output and error. The child is
+// started suspended, taken into a job object of its own and only then let run, so that every
+// process it starts is in the job as well. The whole input is written before the child is
+// watched, and the input's write end is then closed. After that the runner polls: it waits up
+// to 20 ms for the child's end, takes whatever the output pipe and the error pipe hold, lets
+// the caller look after its window (whileWaiting), and goes round again until the wait
+// reports the end (or fails). The pass that sees the end still drains both pipes, so every
+// byte the child wrote before it ended is collected.
 //
 // The runner keeps its own copies of the child's pipe ends until it returns, so neither
 // output pipe ever reports an end of data: each read asks only for what a peek has just
 // reported and so never waits. The end of the run is decided by the wait alone.
 //
+// When the caller asks for a stop, or standard error would grow past its limit, the job is
+// ended at once, the child and all it started with it; the passes go on until the wait sees
+// the child's end. Standard output past its limit is read and dropped while the child goes
+// on. Once the child has ended, by itself or so, whatever it left running in its job is ended
+// too. The job ends its processes as well when its last handle is closed, which the system
+// does should this program end first.
+//
+// Where no job can be had (a system without them, or one that will not take the child into
+// another job), the child runs alone: a stop ends the child, and what it started lives on.
+//
 // Ways out other than the normal one:
 //  - no child could be started (or a pipe could not be made): launched is false and the
 //    streams are untouched;
-//  - waiting fails: the pass is finished, the exit code is queried all the same and
-//    waitFailed is set;
-//  - a stream raises: the exception passes on once every handle has been closed; the child
-//    is neither waited for nor ended.
-#include "platform/process.hpp"
+//  - waiting fails: the pass is finished, the job is ended, the exit code is queried all the
+//    same and waitFailed is set;
+//  - a stream raises: the exception passes on once every handle has been closed; closing the
+//    job ends the child and what it started (without a job the child is left to its pipes).
+#include "platform/win32/process_win32.hpp"
 
 #include "platform/win32/unique_handle.hpp"
 #include "platform/win32/wide_text.hpp"
@@ -31,18 +43,22 @@
 
 namespace vantrel::platform {
 
+namespace win32 {
+
 namespace {
 
-using win32::UniqueHandle;
-
-constexpr DWORD kPollMilliseconds = 20;
+constexpr DWORD kPollMilliseconds = kWaitSliceMilliseconds;
 constexpr DWORD kIdleWaitMilliseconds = 1000;
 constexpr DWORD kTransferBytes = static_cast<DWORD>(kTransferSize);
+// The exit code of a child ended by the runner, as the system's own task ending gives it.
+constexpr UINT kEndedExitCode = 1;
 
-// Every handle of one run. Whichever way the run ends, they are closed in this order: the
-// child's process and thread, the input pipe's read end (and its private write end, should it
-// still be open); the error pipe's read and write ends; the output pipe's read and write ends.
+// Every handle of one run. Whichever way the run ends, they are closed in this order: the job
+// (which ends what is still in it), the child's process and thread, the input pipe's read end
+// (and its private write end, should it still be open); the error pipe's read and write ends;
+// the output pipe's read and write ends.
 struct RunHandles {
+    UniqueHandle job;
     UniqueHandle process;
     UniqueHandle thread;
     UniqueHandle inputRead;
@@ -56,6 +72,7 @@ struct RunHandles {
     RunHandles(const RunHandles&) = delete;
     RunHandles& operator=(const RunHandles&) = delete;
     ~RunHandles() {
+        job.Reset();
         process.Reset();
         thread.Reset();
         inputRead.Reset();
@@ -66,6 +83,56 @@ struct RunHandles {
         outputWrite.Reset();
     }
 };
+
+// A job that ends every process in it once its last handle is closed. It is not inherited, so
+// this program holds its only handle. Null where the system gives none.
+UniqueHandle MakeJobEndedOnClose() {
+    UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
+    if (!job) {
+        return job;
+    }
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!::SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits,
+                                   sizeof(limits))) {
+        job.Reset();
+    }
+    return job;
+}
+
+// Ends the child and, in a job, every process it started.
+void EndChild(const RunHandles& handles) {
+    if (!handles.job || !::TerminateJobObject(handles.job.Get(), kEndedExitCode)) {
+        ::TerminateProcess(handles.process.Get(), kEndedExitCode);
+    }
+}
+
+// One of the child's output streams and what is kept of it.
+struct Sink {
+    core::ByteStream& stream;
+    std::size_t limit;       // bytes the stream may hold; 0: any number
+    bool keepsFirstPart;     // past the limit: the first part is kept (else nothing more is)
+    bool overflowed = false; // bytes past the limit came
+};
+
+// Appends what the stream keeps of `count` new bytes.
+void Keep(Sink& sink, const char* bytes, std::size_t count) {
+    std::size_t kept = count;
+    if (sink.limit != 0) {
+        const std::size_t held = sink.stream.Size();
+        const std::size_t room = held < sink.limit ? sink.limit - held : 0;
+        if (kept > room) {
+            kept = room;
+            sink.overflowed = true;
+        }
+    }
+    if (sink.overflowed && !sink.keepsFirstPart) {
+        kept = 0;
+    }
+    if (kept > 0) {
+        sink.stream.WriteBuffer(bytes, kept);
+    }
+}
 
 // Writes the stream from its position to its end, in transfers of at most kTransferSize
 // bytes. The last write is shorter than a transfer: zero bytes for an empty stream or one
@@ -80,9 +147,9 @@ void Feed(HANDLE pipe, core::ByteStream& input, char* buffer) {
     } while (got == kTransferSize);
 }
 
-// Appends to `stream` as many bytes as the pipe holds now, in reads of at most kTransferSize
-// bytes. A read delivering nothing ends the draining.
-void DrainAvailable(HANDLE pipe, core::ByteStream& stream, char* buffer) {
+// Takes as many bytes as the pipe holds now, in reads of at most kTransferSize bytes, and
+// keeps what the sink keeps of them. A read delivering nothing ends the draining.
+void DrainAvailable(HANDLE pipe, Sink& sink, char* buffer) {
     DWORD available = 0;
     if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
         return;
@@ -93,7 +160,7 @@ void DrainAvailable(HANDLE pipe, core::ByteStream& stream, char* buffer) {
         if (got == 0) {
             return;
         }
-        stream.WriteBuffer(buffer, got);
+        Keep(sink, buffer, got);
         available -= std::min(got, available);
     }
 }
@@ -104,8 +171,9 @@ bool EndsPolling(DWORD waitResult) {
 
 } // namespace
 
-ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& input,
-                  core::ByteStream& output, core::ByteStream& error) {
+ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::ByteStream& input,
+                    core::ByteStream& output, core::ByteStream& error,
+                    const ChildRunControl& control) {
     ChildRun run;
     // One set of attributes for the three pipes and the child's process handle: every handle
     // made with it is inheritable.
@@ -133,6 +201,9 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& input,
                       kTransferBytes)) {
         return run;
     }
+    if (unit == ChildUnit::Job) {
+        handles.job = MakeJobEndedOnClose();
+    }
 
     // The window-show value is given without STARTF_USESHOWWINDOW, so it takes no effect;
     // the child has no console and so shows no window.
@@ -145,15 +216,25 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& input,
     startup.hStdError = handles.errorWrite.Get();
 
     // The system finds the program from the line's first word. CreateProcessW may write into
-    // the line, so it gets a buffer of its own.
-    std::wstring line = win32::WideFromUtf8(commandLine.text);
+    // the line, so it gets a buffer of its own. Suspended, the child can start nothing before
+    // it is in the job.
+    std::wstring line = WideFromUtf8(commandLine.text);
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(nullptr, line.data(), &attributes, nullptr, TRUE, DETACHED_PROCESS,
-                          nullptr, nullptr, &startup, &started)) {
+    if (!::CreateProcessW(nullptr, line.data(), &attributes, nullptr, TRUE,
+                          DETACHED_PROCESS | CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                          &started)) {
         return run;
     }
     handles.process.Reset(started.hProcess);
     handles.thread.Reset(started.hThread);
+    if (handles.job && !::AssignProcessToJobObject(handles.job.Get(), handles.process.Get())) {
+        handles.job.Reset(); // the child runs alone
+    }
+    if (::ResumeThread(handles.thread.Get()) == static_cast<DWORD>(-1)) {
+        // A child that cannot be let run never would: it counts as not started.
+        ::TerminateProcess(handles.process.Get(), kEndedExitCode);
+        return run;
+    }
     run.launched = true;
 
     // Returns at once for a program without a message queue; its result does not matter.
@@ -162,19 +243,44 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& input,
     Feed(handles.inputWrite.Get(), input, buffer.get());
     handles.inputWrite.Reset();
 
+    Sink outputSink{output, control.outputLimit, true};
+    Sink errorSink{error, control.errorLimit, false};
+    bool ending = false;
     DWORD waitResult;
     do {
         waitResult = ::WaitForSingleObject(handles.process.Get(), kPollMilliseconds);
-        DrainAvailable(handles.outputRead.Get(), output, buffer.get());
-        DrainAvailable(handles.errorRead.Get(), error, buffer.get());
+        DrainAvailable(handles.outputRead.Get(), outputSink, buffer.get());
+        DrainAvailable(handles.errorRead.Get(), errorSink, buffer.get());
+        if (!EndsPolling(waitResult) && control.whileWaiting && control.whileWaiting()) {
+            run.stopped = true;
+        }
+        if ((run.stopped || errorSink.overflowed) && !ending) {
+            ending = true;
+            EndChild(handles);
+        }
     } while (!EndsPolling(waitResult));
+
+    // What the child started and left running goes with it.
+    if (handles.job) {
+        ::TerminateJobObject(handles.job.Get(), kEndedExitCode);
+        handles.job.Reset();
+    }
 
     // The system's unsigned code, taken as signed; -1 when the query stores nothing.
     DWORD exitCode = static_cast<DWORD>(-1);
     ::GetExitCodeProcess(handles.process.Get(), &exitCode);
     run.exitCode = static_cast<int>(exitCode);
     run.waitFailed = waitResult == WAIT_FAILED;
+    run.errorOverflow = errorSink.overflowed;
     return run;
+}
+
+} // namespace win32
+
+ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& input,
+                  core::ByteStream& output, core::ByteStream& error,
+                  const ChildRunControl& control) {
+    return win32::RunChildAs(win32::ChildUnit::Job, commandLine, input, output, error, control);
 }
 
 } // namespace vantrel::platform
