@@ -1,3 +1,5 @@
+// How the file types of the open dialog's filter are written for Qt; which types a filter
+// holds is tested with the core.
 #include <gtest/gtest.h>
 
 #include "platform/qt/file_filter.hpp"
@@ -5,25 +7,19 @@
 namespace vantrel::platform::qt {
 namespace {
 
-struct FilterCase {
-    const char* filter;
-    std::vector<std::string> nameFilters;
-};
-
-TEST(NameFiltersFromFilter, ConvertsEachTypeToQtNotation) {
-    const FilterCase cases[] = {
+TEST(NameFiltersFromFilter, WritesEachTypeInQtNotation) {
+    struct Case {
+        const char* filter;
+        std::vector<std::string> nameFilters;
+    };
+    const Case cases[] = {
         {"Perl scripts|*.cgi;*.pl", {"Perl scripts (*.cgi *.pl)"}},
         {"Perl|*.pl|Text|*.txt", {"Perl (*.pl)", "Text (*.txt)"}},
-        {"Perl| *.cgi ; *.pl ;", {"Perl (*.cgi *.pl)"}},
-        {"All files|*.*", {"All files (*)"}},
+        {"All files|*.*;*.pl", {"All files (* *.pl)"}},
         {"|*.pl", {"(*.pl)"}},
-        {"スクリプト|*.pl", {"スクリプト (*.pl)"}},
-        // Nothing to list: no type at all, a type without patterns, a dangling description.
-        {"", {}},
-        {"Perl", {}},
-        {"Empty|;|Perl|*.pl|Dangling", {"Perl (*.pl)"}},
+        {"Empty|;|Dangling", {}},
     };
-    for (const FilterCase& c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(NameFiltersFromFilter(c.filter), c.nameFilters) << c.filter;
 }
 

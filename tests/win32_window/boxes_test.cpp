@@ -181,7 +181,7 @@ TEST_F(BoxesTest, HandlerErrorsShowTheApplicationsBox) {
     EXPECT_FALSE(Application->Terminated());
 }
 
-TEST(SystemFilter, PairsEndedByNuls) {
+TEST(SystemFilter, EachFileTypeEndedByNuls) {
     using namespace std::string_literals;
     struct Case {
         std::string filter;
@@ -190,7 +190,8 @@ TEST(SystemFilter, PairsEndedByNuls) {
     const Case cases[] = {
         {"Perl scripts|*.cgi;*.pl", L"Perl scripts\0*.cgi;*.pl\0\0"s},
         {"Perl|*.pl|すべて|*.*", L"Perl\0*.pl\0すべて\0*.*\0\0"s},
-        {"Perl|*.pl|dangling", L"Perl\0*.pl\0\0"s},
+        {"Perl| *.cgi ; *.pl ;", L"Perl\0*.cgi;*.pl\0\0"s},
+        {"Empty|;|Perl|*.pl|dangling", L"Perl\0*.pl\0\0"s},
         {"", L""s},
         {"only a description", L""s},
     };

@@ -1,4 +1,4 @@
-// The open dialog's filter, from the program's notation to the system's.
+// The open dialog's filter, in the system's notation.
 #pragma once
 
 #include <string>
@@ -6,9 +6,9 @@
 
 namespace vantrel::platform::win32 {
 
-// "Perl scripts|*.cgi;*.pl" becomes L"Perl scripts\0*.cgi;*.pl\0\0": pairs of a description
-// and its patterns, each piece ended by a NUL and the whole by another. A last description
-// without patterns offers no file type and is left out; an empty filter gives an empty text
+// Each file type of `filter` (core::FileTypesOfFilter) as the system takes it: "Perl scripts|
+// *.cgi;*.pl" becomes L"Perl scripts\0*.cgi;*.pl\0\0", a description and its patterns each
+// ended by a NUL and the whole by another. A filter without a file type gives an empty text
 // (no filter at all).
 std::wstring SystemFilter(std::string_view filter);
 
