@@ -5,6 +5,7 @@
 
 #include "core/texts.hpp"
 #include "platform/win32/controls_win32_line_breaks.hpp"
+#include "platform/win32/wide_text.hpp"
 #include "window_fixture.hpp"
 
 namespace vantrel::testing {
@@ -64,24 +65,28 @@ TEST_F(WindowTextTest, LongLinesWrapInThePane) {
     EXPECT_EQ(form->Memo3->Text(), longLine + " " + longLine);
 }
 
-TEST(LineBreaks, EveryKindBecomesTheOneAsked) {
-    using platform::win32::WithControlLineBreaks;
-    using platform::win32::WithProgramLineBreaks;
+// Every kind of line break goes to the control as CR LF and comes back as "\n".
+TEST(LineBreaks, PaneTextsAndTheControlsCrLf) {
+    using platform::win32::ControlTextOfPane;
+    using platform::win32::PaneTextOfControl;
     struct Case {
-        std::wstring text, control, program;
+        std::string text;
+        std::wstring control;
+        std::string program;
     };
     const Case cases[] = {
-        {L"", L"", L""},
-        {L"a\nb", L"a\r\nb", L"a\nb"},
-        {L"a\r\nb\r\n", L"a\r\nb\r\n", L"a\nb\n"},
-        {L"a\rb", L"a\r\nb", L"a\nb"},
-        {L"\n\r\n\r\r", L"\r\n\r\n\r\n\r\n", L"\n\n\n\n"},
-        {L"\n\r", L"\r\n\r\n", L"\n\n"},
-        {L"行\n", L"行\r\n", L"行\n"},
+        {"", L"", ""},
+        {"a\nb", L"a\r\nb", "a\nb"},
+        {"a\r\nb\r\n", L"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb", L"a\r\nb", "a\nb"},
+        {"\n\r\n\r\r", L"\r\n\r\n\r\n\r\n", "\n\n\n\n"},
+        {"\n\r", L"\r\n\r\n", "\n\n"},
+        {"行\n", L"行\r\n", "行\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WithControlLineBreaks(c.text), c.control);
-        EXPECT_EQ(WithProgramLineBreaks(c.text), c.program);
+        EXPECT_EQ(ControlTextOfPane(c.text), c.control) << c.text;
+        EXPECT_EQ(PaneTextOfControl(platform::win32::WideFromUtf8(c.text)), c.program) << c.text;
+        EXPECT_EQ(PaneTextOfControl(c.control), c.program) << c.text;
     }
 }
 

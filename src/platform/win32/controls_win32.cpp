@@ -221,10 +221,10 @@ public:
         CreateChild(WS_EX_CLIENTEDGE, L"EDIT", style);
         ::SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
     }
-    std::string Text() const override { return Utf8FromWide(WithProgramLineBreaks(WindowText())); }
+    std::string Text() const override { return PaneTextOfControl(WindowText()); }
     // A text the control cannot take leaves it as it was.
     void SetText(const std::string& text) override {
-        const std::wstring shown = WithControlLineBreaks(WideFromUtf8(text));
+        const std::wstring shown = ControlTextOfPane(text);
         if (!::SetWindowTextW(Handle(), shown.c_str()))
             throw EInvalidOperation(texts::kPaneTooLarge);
     }

@@ -1,32 +1,24 @@
 #include "platform/win32/controls_win32_line_breaks.hpp"
 
+#include "core/pane_text.hpp"
+#include "platform/win32/wide_text.hpp"
+
 namespace vantrel::platform::win32 {
-namespace {
 
-std::wstring WithLineBreaks(std::wstring_view text, std::wstring_view lineBreak) {
-    std::wstring result;
-    result.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t character = text[i];
-        if (character == L'\r' || character == L'\n') {
-            if (character == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
-                ++i;
-            result += lineBreak;
-        } else {
-            result += character;
-        }
+std::wstring ControlTextOfPane(std::string_view text) {
+    const std::wstring lines = WideFromUtf8(core::PaneTextFromBytes(text));
+    std::wstring shown;
+    shown.reserve(lines.size() + lines.size() / 8);
+    for (const wchar_t character : lines) {
+        if (character == L'\n')
+            shown += L'\r';
+        shown += character;
     }
-    return result;
+    return shown;
 }
 
-} // namespace
-
-std::wstring WithControlLineBreaks(std::wstring_view text) {
-    return WithLineBreaks(text, L"\r\n");
-}
-
-std::wstring WithProgramLineBreaks(std::wstring_view text) {
-    return WithLineBreaks(text, L"\n");
+std::string PaneTextOfControl(std::wstring_view text) {
+    return core::PaneTextFromBytes(Utf8FromWide(text));
 }
 
 } // namespace vantrel::platform::win32

@@ -1,4 +1,6 @@
-// Line breaks between the program's texts ("\n") and a multi-line edit control ("\r\n").
+// Texts between the program (UTF-8, line breaks "\n") and a multi-line edit control (UTF-16,
+// line breaks CR LF). Which breaks count as one is the pane's rule (core::PaneTextFromBytes);
+// CR LF is only how the control wants them.
 #pragma once
 
 #include <string>
@@ -6,10 +8,12 @@
 
 namespace vantrel::platform::win32 {
 
-// Every line break of `text` (CR LF, a lone CR, a lone LF) as CR LF, as the control wants it.
-std::wstring WithControlLineBreaks(std::wstring_view text);
+// What the control is given for the program's `text`: the pane's text of it, every "\n" as
+// CR LF.
+std::wstring ControlTextOfPane(std::string_view text);
 
-// Every line break of a control's `text` (CR LF, a lone CR, a lone LF) as one LF.
-std::wstring WithProgramLineBreaks(std::wstring_view text);
+// The program's text of what the control holds: every line break (CR LF, a lone CR, a lone
+// LF) as one "\n".
+std::string PaneTextOfControl(std::wstring_view text);
 
 } // namespace vantrel::platform::win32
