@@ -7,7 +7,8 @@
 // empty value gives "". Section and key names match without regard to ASCII case; blanks
 // around names and values are not part of them; a value enclosed in a matching pair of
 // double or single quotes loses them. The result, value or default, is at most
-// kMaxProfileValueBytes long: a longer one gives its first kMaxProfileValueBytes bytes.
+// kMaxProfileValueBytes long: a longer one is cut after its last whole UTF-8 character
+// within kMaxProfileValueBytes bytes (core::CutUtf8).
 //
 // Storing: creates the file, the section (added at the end of the file) and the key (added
 // at the end of its section) as needed, replaces an earlier value, and keeps every other

@@ -18,6 +18,19 @@ inline std::string LongValue(std::size_t length) {
     return value;
 }
 
+// Characters of two, three and four bytes in UTF-8 (one, one and two UTF-16 units).
+inline const std::string kTwoByte = "\xC3\xA9";          // e with acute accent
+inline const std::string kThreeByte = "\xE6\x97\xA5";    // "sun, day"
+inline const std::string kFourByte = "\xF0\x9F\x90\xAA"; // camel
+
+inline std::string Repeated(const std::string& text, std::size_t times) {
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 // What lies where the settings file is looked for.
 enum class Place {
     File,           // a file holding `text`
@@ -61,6 +74,16 @@ inline std::vector<ReadCase> ReadCases() {
          "start", "option", "-wc", LongValue(2047)},
         {"3000-byte default cut", Place::NoFile, "", "start", "option", LongValue(3000),
          LongValue(2047)},
+        // The cut never splits a character: it falls after the last one that ends within
+        // 2047 bytes. (Defaults, since each system reads non-ASCII file text its own way.)
+        {"two-byte character across the limit", Place::NoFile, "", "start", "option",
+         LongValue(2046) + kTwoByte + "z", LongValue(2046)},
+        {"three-byte characters only", Place::NoFile, "", "start", "option",
+         Repeated(kThreeByte, 700), Repeated(kThreeByte, 682)},
+        {"four-byte character across the limit", Place::NoFile, "", "start", "option",
+         LongValue(2044) + kFourByte, LongValue(2044)},
+        {"four-byte character ending at the limit", Place::NoFile, "", "start", "option",
+         LongValue(2043) + kFourByte + "z", LongValue(2043) + kFourByte},
     };
 }
 

@@ -52,11 +52,20 @@ TEST(IniFilePosixTest, AnswersTheSharedReadCases) {
     }
 }
 
-TEST_F(IniFileTest, StoresLongValuesWholeAndReadsTheirFirst2047Bytes) {
-    const std::string value = test::settings::LongValue(3000);
-    ASSERT_TRUE(WriteProfileString(file_, "start", "option", value));
-    EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=" + value + "\r\n") << "stored whole";
-    EXPECT_EQ(ReadProfileString(file_, "start", "option", "-wc"), value.substr(0, 2047));
+TEST_F(IniFileTest, StoresLongValuesWholeAndReadsThemCutAtAWholeCharacter) {
+    using test::settings::Repeated;
+    const struct {
+        std::string stored;
+        std::string read;
+    } cases[] = {
+        {test::settings::LongValue(3000), test::settings::LongValue(2047)},
+        {Repeated(test::settings::kThreeByte, 1000), Repeated(test::settings::kThreeByte, 682)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteProfileString(file_, "start", "option", c.stored));
+        EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=" + c.stored + "\r\n") << "stored whole";
+        EXPECT_EQ(ReadProfileString(file_, "start", "option", "-wc"), c.read);
+    }
 }
 
 TEST_F(IniFileTest, StoreKeepsPermissionBitsAndFollowsLinks) {

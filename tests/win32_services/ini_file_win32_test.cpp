@@ -60,17 +60,10 @@ TEST(IniFileWin32Test, StoresLongValuesWholeAndReadsTheirFirst2047Bytes) {
     EXPECT_EQ(ReadProfileString(file, "start", "option", "-wc"), LongValue(2047));
 }
 
-std::string Repeated(const std::string& text, std::size_t times) {
-    std::string repeated;
-    for (std::size_t i = 0; i < times; ++i) {
-        repeated += text;
-    }
-    return repeated;
-}
-
-// The system counts its limit in UTF-16 units; the result is still cut at the same byte of
-// the UTF-8 text as on the other systems.
+// The system counts its limit in UTF-16 units; the result is still cut after the same whole
+// character of the UTF-8 text as on the other systems.
 TEST(IniFileWin32Test, LimitFallsOnTheUtf8Bytes) {
+    using test::settings::Repeated;
     struct Case {
         const char* what;
         std::wstring value; // as stored in a UTF-16 file
@@ -79,8 +72,8 @@ TEST(IniFileWin32Test, LimitFallsOnTheUtf8Bytes) {
     const std::wstring ascii2046(2046, L'a');
     const Case cases[] = {
         // 3000 two-byte characters: the system gives 2047 of them, 4094 bytes.
-        {"two-byte characters", std::wstring(3000, L'\u00E9'),
-         Repeated("\xC3\xA9", 3000).substr(0, 2047)},
+        {"two-byte characters", std::wstring(3000, L'\u00E9'), Repeated("\xC3\xA9", 1023)},
+        {"three-byte characters", std::wstring(3000, L'\u65E5'), Repeated("\xE6\x97\xA5", 682)},
         // The system's cut falls inside a surrogate pair: its first half is dropped.
         {"a pair cut in two", ascii2046 + L"\xD83D\xDC2A" + std::wstring(900, L'b'),
          std::string(2046, 'a')},

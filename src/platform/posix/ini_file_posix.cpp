@@ -8,6 +8,7 @@
 // settings file and may be deleted at any time.
 #include "platform/ini_file.hpp"
 
+#include "core/utf8_cut.hpp"
 #include "platform/posix/unique_fd.hpp"
 #include "platform/profile_text.hpp"
 
@@ -92,7 +93,7 @@ std::optional<std::string> ReadFileText(const std::string& path) {
 }
 
 std::string Limited(std::string_view text) {
-    return std::string(text.substr(0, kMaxProfileValueBytes));
+    return std::string(core::CutUtf8(text, kMaxProfileValueBytes));
 }
 
 // The file a store replaces: a symbolic link is followed to its target, so that the link

@@ -7,14 +7,15 @@
 //  - The system drops the blanks at the end of a default before handing it back.
 //  - A path that names no folder is looked up in the Windows folder; the program always
 //    gives a full path.
-//  - The system gives at most 2047 UTF-16 units of a value. Each unit is at least one byte
-//    of UTF-8, so they hold at least the first kMaxProfileValueBytes bytes of the value's
-//    UTF-8 text, and cutting that text to kMaxProfileValueBytes bytes gives what the other
-//    systems give. Only where the system's cut falls between the two halves of a surrogate
-//    pair is the lone first half dropped; when the 2046 units before it are all ASCII, the
-//    result is then one byte short (the pair's first byte, which the others end with).
+//  - The system gives at most 2047 UTF-16 units of a value, which may be more than
+//    kMaxProfileValueBytes bytes of UTF-8: the UTF-8 text is cut by the same rule as on the
+//    other systems (core::CutUtf8). Each unit is at least one byte of UTF-8, so the system's
+//    units hold every character that the rule keeps, and the result is the same. Where the
+//    system's cut falls between the two halves of a surrogate pair, the lone first half is
+//    dropped before the conversion: the rule would not keep that character either.
 #include "platform/ini_file.hpp"
 
+#include "core/utf8_cut.hpp"
 #include "platform/profile_text.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -53,9 +54,7 @@ std::string ReadProfileString(const std::string& filePath, const std::string& se
     }
     result.resize(length);
     std::string value = Utf8FromWide(result);
-    if (value.size() > kMaxProfileValueBytes) {
-        value.resize(kMaxProfileValueBytes);
-    }
+    value.resize(core::CutUtf8(value, kMaxProfileValueBytes).size());
     return value;
 }
 
