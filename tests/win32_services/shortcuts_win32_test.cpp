@@ -53,8 +53,15 @@ Shortcut Load(const std::string& path) {
         return value;
     };
     Shortcut shortcut;
-    link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
-    shortcut.target = taken();
+    // The target as the shell finds it: through the link's item list, which names it in
+    // UTF-16. (The path that GetPath gives is kept beside it, by Wine in the ANSI code page
+    // only.)
+    PIDLIST_ABSOLUTE items = nullptr;
+    if (SUCCEEDED(link->GetIDList(&items)) && items != nullptr &&
+        ::SHGetPathFromIDListW(items, text)) {
+        shortcut.target = taken();
+    }
+    ::CoTaskMemFree(items);
     link->GetDescription(text, INFOTIPSIZE);
     shortcut.description = taken();
     link->GetWorkingDirectory(text, MAX_PATH);
@@ -95,7 +102,7 @@ TEST_F(ShortcutsWin32Test, SavesTheTargetWithWhatWasGiven) {
     const Case cases[] = {
         {"as the program places it: nothing but the target", "", ""},
         {"a description and a working folder", "構文を調べる", folder_.Path()},
-        {"a description of 260 bytes", std::string(260, 'd'), ""},
+        {"a description of 260 units", std::string(260, 'd'), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,6 +114,28 @@ TEST_F(ShortcutsWin32Test, SavesTheTargetWithWhatWasGiven) {
         EXPECT_EQ(loaded.workingDirectory, c.workingDirectory);
         EXPECT_EQ(loaded.arguments, "");
     }
+}
+
+// `count` times the character `c`, in UTF-8.
+std::string Repeated(wchar_t c, std::size_t count) {
+    return Utf8FromWide(std::wstring(count, c));
+}
+
+// The texts are limited in UTF-16 units, as the link object takes them, not in UTF-8 bytes: a
+// program under a long Japanese name gets its shortcut.
+TEST_F(ShortcutsWin32Test, LimitsCountUtf16Units) {
+    const std::string folder = folder_.File(Repeated(L'検', 80));
+    const std::string target = folder + "\\" + Repeated(L'査', 40) + ".exe";
+    WriteBytes(target, "");
+    ASSERT_GT(target.size(), 360u) << "120 characters of 3 bytes each";
+    ASSERT_LT(WideFromUtf8(target).size(), 260u);
+    const std::string description = Repeated(L'説', 250);
+
+    ASSERT_TRUE(SaveShortcut(target, link_, description, folder));
+    const Shortcut loaded = Load(link_);
+    EXPECT_EQ(loaded.target, target);
+    EXPECT_EQ(loaded.description, description);
+    EXPECT_EQ(loaded.workingDirectory, folder);
 }
 
 TEST_F(ShortcutsWin32Test, ReplacesWhatIsThere) {
@@ -133,9 +162,10 @@ TEST_F(ShortcutsWin32Test, FailsWithoutSavingAnything) {
         {"a missing folder", target_, folder_.File("missing") + LinkFileSuffix(), "", ""},
         {"a link path of 261 characters", target_,
          folder_.File(std::string(nameLength - 4, 'n') + ".lnk"), "", ""},
-        {"a target of 261 bytes", std::string(261, 't'), link_, "", ""},
-        {"a description of 261 bytes", target_, link_, std::string(261, 'd'), ""},
-        {"a working folder of 261 bytes", target_, link_, "", std::string(261, 'w')},
+        {"a target of 261 units", std::string(261, 't'), link_, "", ""},
+        {"a description of 261 units", target_, link_, std::string(261, 'd'), ""},
+        {"a description of 261 Japanese characters", target_, link_, Repeated(L'説', 261), ""},
+        {"a working folder of 261 units", target_, link_, "", std::string(261, 'w')},
         {"a NUL in the link path", target_, link_ + std::string(1, '\0') + "x", "", ""},
     };
     for (const Case& c : cases) {

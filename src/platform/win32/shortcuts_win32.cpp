@@ -1,10 +1,10 @@
 // Shortcuts on Windows are the shell's link files, written by the shell's link object through
 // COM. The calling thread must be in a COM apartment.
 //
-// Limits: the target, the description and the working folder are each at most
-// kMaxShortcutTextBytes bytes of UTF-8, and the link file's path at most kMaxLinkPathUnits
-// UTF-16 units; a longer text, or one that holds a NUL (the system would take only what
-// comes before it), makes SaveShortcut fail before the link object is made.
+// Limits: the target, the description, the working folder and the link file's path are each
+// at most kMaxTextUnits UTF-16 units, counted as the link object takes them; a longer text,
+// or one that holds a NUL (the system would take only what comes before it), makes
+// SaveShortcut fail before the link object is made.
 #include "platform/shortcuts.hpp"
 
 // The window classes before the system's declarations (see toolkit_win32_system.hpp).
@@ -27,12 +27,11 @@ namespace {
 using win32::ComPtr;
 using win32::WideFromUtf8;
 
-constexpr std::size_t kMaxShortcutTextBytes = MAX_PATH;
-constexpr std::size_t kMaxLinkPathUnits = MAX_PATH;
+constexpr std::size_t kMaxTextUnits = MAX_PATH;
 constexpr const char* kLinkExtension = ".lnk";
 
-bool HoldsNul(std::string_view text) {
-    return text.find('\0') != std::string_view::npos;
+bool HoldsNul(std::wstring_view text) {
+    return text.find(L'\0') != std::wstring_view::npos;
 }
 
 // The window the shell may put its boxes over: the program's main window once it is made.
@@ -64,18 +63,16 @@ std::string LinkFileSuffix() {
 bool SaveShortcut(const std::string& target, const std::string& linkPath,
                   const std::string& description, const std::string& workingDirectory) {
     try {
-        for (const std::string* text : {&target, &description, &workingDirectory}) {
-            if (text->size() > kMaxShortcutTextBytes || HoldsNul(*text)) {
-                return false;
-            }
-        }
-        const std::wstring wideLinkPath = WideFromUtf8(linkPath);
-        if (wideLinkPath.size() > kMaxLinkPathUnits || HoldsNul(linkPath)) {
-            return false;
-        }
         const std::wstring wideTarget = WideFromUtf8(target);
         const std::wstring wideDescription = WideFromUtf8(description);
         const std::wstring wideWorkingDirectory = WideFromUtf8(workingDirectory);
+        const std::wstring wideLinkPath = WideFromUtf8(linkPath);
+        for (const std::wstring* text :
+             {&wideTarget, &wideDescription, &wideWorkingDirectory, &wideLinkPath}) {
+            if (text->size() > kMaxTextUnits || HoldsNul(*text)) {
+                return false;
+            }
+        }
 
         ComPtr<IShellLinkW> link;
         if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
