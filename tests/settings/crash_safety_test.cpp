@@ -1,4 +1,7 @@
-// A writer killed at any moment leaves the settings file whole: the old text or the new one.
+// A writer killed at any moment leaves the settings file whole: the old text or the new one;
+// and no temporary file of its stores lasts beyond the next start.
+#include "ToolUnit.hpp"
+
 #include "crash_values.hpp"
 #include "settings_files.hpp"
 
@@ -13,9 +16,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vantrel::test {
 namespace {
@@ -25,8 +30,12 @@ constexpr auto kTimeBound = std::chrono::seconds(60);
 constexpr int kReadyTimeoutMs = 10000;
 constexpr int kLongestDelayUs = 3000;
 
+// How the writer makes its temporaries: unnamed where the file system makes them (as it does
+// where the tests run), or named from the start, as on a file system that makes none.
+enum class Temporaries { AsTheSystemOffers, Named };
+
 // Starts the writer; `ready` is the read end of its standard output.
-pid_t StartWriter(const std::string& base, int first, int& ready) {
+pid_t StartWriter(const std::string& base, int first, Temporaries temporaries, int& ready) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         return -1;
@@ -35,8 +44,9 @@ pid_t StartWriter(const std::string& base, int first, int& ready) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     std::string firstText = std::to_string(first);
+    char named[] = "named";
     char* argv[] = {const_cast<char*>(VANTREL_SETTINGS_WRITER), const_cast<char*>(base.c_str()),
-                    firstText.data(), nullptr};
+                    firstText.data(), temporaries == Temporaries::Named ? named : nullptr, nullptr};
     pid_t pid = -1;
     if (::posix_spawn(&pid, VANTREL_SETTINGS_WRITER, &actions, nullptr, argv, environ) != 0) {
         pid = -1;
@@ -53,7 +63,22 @@ bool WaitReady(int fd) {
     return ::poll(&poller, 1, kReadyTimeoutMs) == 1 && ::read(fd, &byte, 1) == 1 && byte == 'r';
 }
 
-TEST(CrashSafetyTest, KilledWriterLeavesOneWholeFile) {
+// The names in `folder` other than the settings file's, each checked to be a temporary of
+// its stores.
+std::vector<std::string> LeftOver(const std::filesystem::path& folder) {
+    std::vector<std::string> others;
+    for (const std::string& name : Names(folder)) {
+        if (name != "Vantrel.ini") {
+            EXPECT_TRUE(name.starts_with(".Vantrel.ini.") && name.ends_with(".tmp")) << name;
+            others.push_back(name);
+        }
+    }
+    return others;
+}
+
+class CrashSafetyTest : public ::testing::TestWithParam<Temporaries> {};
+
+TEST_P(CrashSafetyTest, KilledWriterLeavesOneWholeFileAndNoTemporaryLasts) {
     ScratchFolder folder;
     const std::string base = folder.File("Vantrel");
     const std::string file = base + ".ini";
@@ -67,9 +92,10 @@ TEST(CrashSafetyTest, KilledWriterLeavesOneWholeFile) {
 
     const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
     int kills = 0;
+    int killsLeavingATemporary = 0;
     while (kills < kKills && std::chrono::steady_clock::now() < deadline) {
         int ready = -1;
-        const pid_t writer = StartWriter(base, kills % 2, ready);
+        const pid_t writer = StartWriter(base, kills % 2, GetParam(), ready);
         ASSERT_GT(writer, 0) << "cannot start the writer";
         const bool started = WaitReady(ready);
         if (started) {
@@ -86,21 +112,27 @@ TEST(CrashSafetyTest, KilledWriterLeavesOneWholeFile) {
         const std::string now = ReadBytes(file);
         ASSERT_TRUE(now == whole[0] || now == whole[1])
             << "after kill " << kills << " the file holds " << now.size() << " bytes";
+        // What the last writer left; the next one clears it away before its first store.
+        killsLeavingATemporary += LeftOver(folder.Path()).empty() ? 0 : 1;
     }
     EXPECT_GE(kills, kKills / 4) << "too few kills in the time given";
-
-    // Each kill may leave the fresh file of the store it cut short, and nothing else.
-    int leftovers = 0;
-    for (const std::string& name : Names(folder.Path())) {
-        if (name == "Vantrel.ini") {
-            continue;
-        }
-        ++leftovers;
-        EXPECT_TRUE(name.starts_with(".Vantrel.ini.") && name.ends_with(".tmp")) << name;
+    if (GetParam() == Temporaries::Named) {
+        EXPECT_GT(killsLeavingATemporary, 0)
+            << "no kill landed inside a store: the test proved nothing";
     }
-    EXPECT_LE(leftovers, kills);
-    EXPECT_GT(leftovers, 0) << "no kill landed inside a store: the test proved nothing";
+
+    // The next start reads the settings, and nothing but the settings file is left.
+    ReadIniString(base, kCrashSection, kCrashKey, "");
+    EXPECT_EQ(LeftOver(folder.Path()), std::vector<std::string>{})
+        << killsLeavingATemporary << " kills had left a temporary";
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, CrashSafetyTest,
+                         ::testing::Values(Temporaries::AsTheSystemOffers, Temporaries::Named),
+                         [](const ::testing::TestParamInfo<Temporaries>& info) {
+                             return info.param == Temporaries::Named ? "NamedTemporaries"
+                                                                     : "UnnamedTemporaries";
+                         });
 
 } // namespace
 } // namespace vantrel::test

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -97,6 +98,43 @@ TEST_F(IniFileTest, RefusedStoresLeaveTheFileAsItWas) {
     EXPECT_EQ(ReadBytes(file_), before);
     EXPECT_EQ(Names(folder_.Path()), (std::vector<std::string>{"Vantrel.ini", "sub.ini"}))
         << "no fresh file left behind";
+}
+
+// What a killed store can leave: a hidden temporary named after the file, the writer's process
+// id and a counter. A read, as at the program's start, removes those whose writer is gone or
+// that are old, and leaves everything else.
+TEST_F(IniFileTest, ReadRemovesStaleTemporariesOfTheFileOnly) {
+    // Linux hands out no process id above 2^22.
+    const std::string gone = "2147483646";
+    const std::string running = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".Vantrel.ini." + gone + ".0.tmp", true},
+        {".Vantrel.ini." + running + ".0.tmp", false},
+        {".Vantrel.ini." + running + ".1.tmp", true}, // made old below
+        {".Vantrel.ini." + gone + ".x.tmp", false},
+        {".Vantrel.ini." + gone + ".tmp", false},
+        {".Vantrel.ini." + gone + ".0.tmp.bak", false},
+        {"Vantrel.ini." + gone + ".0.tmp", false},
+        {".Other.ini." + gone + ".0.tmp", false},
+        {".Vantrel.ini.bak." + gone + ".0.tmp", false},
+    };
+    WriteBytes(file_, "[start]\r\noption=-c\r\n");
+    for (const auto& c : cases) {
+        WriteBytes(folder_.File(c.name), "half");
+    }
+    fs::last_write_time(folder_.File(cases[2].name),
+                        fs::file_time_type::clock::now() - std::chrono::minutes(11));
+    // Only regular files are taken for temporaries.
+    fs::create_directory(folder_.File(".Vantrel.ini." + gone + ".1.tmp"));
+
+    EXPECT_EQ(ReadProfileString(file_, "start", "option", "-wc"), "-c");
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(folder_.File(c.name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(folder_.File(".Vantrel.ini." + gone + ".1.tmp")));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "settings_files.hpp"
 
+#include "platform/posix/write_no_sigpipe.hpp"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -24,20 +26,6 @@ constexpr int kCannotDropExit = 3;
 bool DropToNobody() {
     return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
            ::setresuid(kNobody, kNobody, kNobody) == 0;
-}
-
-void WriteAllTo(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(put);
-    }
 }
 
 } // namespace
@@ -111,7 +99,7 @@ std::optional<std::string> RunAsNobody(const std::function<std::string()>& step)
         }
         int code = 0;
         try {
-            WriteAllTo(pipeFds[1], step());
+            code = platform::posix::WriteAll(pipeFds[1], step()) ? 0 : 1;
         } catch (...) {
             code = 1;
         }

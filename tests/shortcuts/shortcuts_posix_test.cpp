@@ -173,6 +173,21 @@ TEST_F(Shortcuts, ExistingFilesAreReplacedAndNothingElseIsLeft) {
     EXPECT_EQ(NamesIn(elsewhere.parent_path()), std::vector<std::string>{"vantrel.desktop"});
 }
 
+// A start killed while it saved the entries may leave a hidden temporary beside one; the next
+// save removes it when its writer is gone (Linux hands out no process id above 2^22), and
+// leaves one whose writer still runs.
+TEST_F(Shortcuts, SavingRemovesTheTemporariesOfAKilledSave) {
+    fs::create_directories(home_ / "Desktop");
+    const std::string ofGoneWriter = "." + kEntryFileName + ".2147483646.0.tmp";
+    const std::string ofRunningWriter =
+        "." + kEntryFileName + "." + std::to_string(::getpid()) + ".0.tmp";
+    WriteFile(home_ / "Desktop" / ofGoneWriter, "[Desktop Entry]\nTy");
+    WriteFile(home_ / "Desktop" / ofRunningWriter, "[Desktop Entry]\nTy");
+    PlaceShortcuts(target_);
+    EXPECT_EQ(NamesIn(home_ / "Desktop"),
+              (std::vector<std::string>{ofRunningWriter, kEntryFileName}));
+}
+
 TEST_F(Shortcuts, DescriptionAndWorkingFolderWhenGiven) {
     const fs::path link = scratch_.Path() / "x.desktop";
     ASSERT_TRUE(SaveShortcut(target_, link.string(), " checks Perl\\ ", "/srv/my scripts"));

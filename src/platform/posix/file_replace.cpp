@@ -1,70 +1,211 @@
 #include "platform/posix/file_replace.hpp"
 
 #include "platform/posix/unique_fd.hpp"
+#include "platform/posix/write_no_sigpipe.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
-#include <utility>
+#include <ctime>
+#include <memory>
 
 namespace vantrel::platform::posix {
 namespace {
 
-// A file made to be renamed into place, removed again unless it was.
+constexpr int kNameAttempts = 100;
+constexpr mode_t kNewFileMode = 0666; // less the umask: the user decides, as for any new file
+constexpr std::string_view kTemporaryEnding = ".tmp";
+constexpr std::time_t kStaleSeconds = 10 * 60;
+
+// The file a replacement writes, split into its folder and name.
+struct Target {
+    std::string path;
+    std::string folder;
+    std::string name;
+};
+
+std::optional<Target> TargetOf(const std::string& path) {
+    if (path.empty() || path.back() == '/') {
+        return std::nullopt;
+    }
+    // realpath follows every link; it fails where the file does not exist (yet), and the path
+    // is then used as it stands.
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    Target target;
+    target.path = resolved ? std::string(resolved.get()) : path;
+    const std::size_t slash = target.path.rfind('/');
+    if (slash == std::string::npos) {
+        target.folder = ".";
+        target.name = target.path;
+    } else {
+        target.folder = slash == 0 ? "/" : target.path.substr(0, slash);
+        target.name = target.path.substr(slash + 1);
+    }
+    return target;
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string TemporaryName(const Target& target) {
+    static std::atomic<unsigned> counter{0};
+    return "." + target.name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) +
+           std::string(kTemporaryEnding);
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process id in `entry` when it names a temporary for the target named `name`, else 0.
+pid_t TemporaryOwner(std::string_view entry, std::string_view name) {
+    if (entry.size() < name.size() + 2 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry[name.size() + 1] != '.' || !entry.ends_with(kTemporaryEnding)) {
+        return 0;
+    }
+    entry.remove_prefix(name.size() + 2);
+    entry.remove_suffix(kTemporaryEnding.size());
+    const std::size_t dot = entry.find('.');
+    const std::string_view pidText = entry.substr(0, dot);
+    if (dot == std::string_view::npos || !AllDigits(pidText) || !AllDigits(entry.substr(dot + 1))) {
+        return 0;
+    }
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    return error == std::errc() && end == pidText.data() + pidText.size() ? pid : 0;
+}
+
+bool ProcessRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+struct CloseFolder {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
+void RemoveStaleTemporaries(const Target& target) {
+    const std::unique_ptr<DIR, CloseFolder> folder(::opendir(target.folder.c_str()));
+    if (!folder) {
+        return;
+    }
+    const int folderFd = ::dirfd(folder.get());
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const pid_t owner = TemporaryOwner(entry->d_name, target.name);
+        struct stat status {};
+        if (owner <= 0 || ::fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        if (now - status.st_mtime > kStaleSeconds || !ProcessRuns(owner)) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+}
+
+// The file the new text is written to before it takes the target's place; its name, once it
+// has one, is removed again when it goes, unless it was renamed over the target.
 class TemporaryFile {
 public:
     TemporaryFile() = default;
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        if (!name_.empty()) {
-            ::unlink(name_.c_str());
+        if (!path_.empty()) {
+            ::unlink(path_.c_str());
         }
     }
 
-    // Creates a new file named `pattern` with its last six X characters made unique.
-    bool Create(std::string pattern) {
-        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0) {
-            return false;
+    // An unnamed file in the target's folder, which no kill can leave behind.
+    bool CreateUnnamed(const Target& target) {
+        fd_.Reset(::open(target.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode));
+        return static_cast<bool>(fd_);
+    }
+
+    // A named file in the target's folder: never an existing file, nor a link put there.
+    bool CreateNamed(const Target& target) {
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            std::string path = InFolder(target.folder, TemporaryName(target));
+            fd_.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                             kNewFileMode));
+            if (fd_) {
+                path_ = std::move(path);
+                return true;
+            }
+            if (errno != EEXIST) {
+                return false;
+            }
         }
-        fd_.Reset(fd);
-        name_ = std::move(pattern);
-        return true;
+        return false;
     }
 
     int Fd() const { return fd_.Get(); }
 
+    // Gives an unnamed file its temporary name, through the link the process's own file
+    // table offers to it; a named file has one already.
+    bool Name(const Target& target) {
+        if (!path_.empty()) {
+            return true;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.Get());
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            std::string path = InFolder(target.folder, TemporaryName(target));
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                path_ = std::move(path);
+                return true;
+            }
+            if (errno != EEXIST) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Closes the file, reporting a failure that only the close reveals.
     bool Close() { return ::close(fd_.Release()) == 0; }
 
-    bool RenameTo(const std::string& path) {
-        if (::rename(name_.c_str(), path.c_str()) != 0) {
+    bool RenameOver(const std::string& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) {
             return false;
         }
-        name_.clear();
+        path_.clear();
         return true;
     }
 
 private:
     UniqueFd fd_;
-    std::string name_;
+    std::string path_;
 };
 
-bool WriteAll(int fd, std::string_view contents) {
-    while (!contents.empty()) {
-        const ssize_t written = ::write(fd, contents.data(), contents.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        contents.remove_prefix(static_cast<std::size_t>(written));
+// Gives the new file the permission bits asked for, or those of the file it replaces, and
+// that file's owner and group. An ordinary user cannot hand a file to someone else; the new
+// file then stays the writer's.
+bool SetAttributes(int fd, const struct stat* replaced, std::optional<mode_t> mode) {
+    if (replaced != nullptr &&
+        (replaced->st_uid != ::geteuid() || replaced->st_gid != ::getegid())) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, replaced->st_uid, replaced->st_gid);
     }
-    return true;
+    if (!mode && replaced != nullptr) {
+        mode = replaced->st_mode & 07777;
+    }
+    // After fchown, which may clear the set-id bits.
+    return !mode || ::fchmod(fd, *mode) == 0;
+}
+
+// Makes a rename durable. A file system that cannot sync a folder (EINVAL) has nothing more
+// to give; one that cannot open it for reading is left to sync it in its time.
+bool SyncFolder(const std::string& folder) {
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return !fd || ::fsync(fd.Get()) == 0 || errno == EINVAL;
 }
 
 bool IsFolder(const std::string& path) {
@@ -74,16 +215,37 @@ bool IsFolder(const std::string& path) {
 
 } // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view contents, mode_t mode) {
-    const auto nameStart = path.find_last_of('/') + 1; // 0 when there is no separator
-    const std::string folder = path.substr(0, nameStart);
-    const std::string name = path.substr(nameStart);
-    // A leading dot and a foreign ending keep the file managers and the desktop's menu from
-    // taking the half-written file for an entry.
-    TemporaryFile temporary;
-    return !name.empty() && temporary.Create(folder + "." + name + ".XXXXXX") &&
-           WriteAll(temporary.Fd(), contents) && ::fchmod(temporary.Fd(), mode) == 0 &&
-           ::fsync(temporary.Fd()) == 0 && temporary.Close() && temporary.RenameTo(path);
+bool ReplaceFile(const std::string& path, std::string_view contents, std::optional<mode_t> mode) {
+    const std::optional<Target> target = TargetOf(path);
+    if (!target) {
+        return false;
+    }
+    RemoveStaleTemporaries(*target);
+    struct stat status {};
+    const bool replacesFile = ::stat(target->path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+
+    const auto prepared = [&](TemporaryFile& temporary) {
+        return WriteAll(temporary.Fd(), contents) &&
+               SetAttributes(temporary.Fd(), replacesFile ? &status : nullptr, mode) &&
+               ::fsync(temporary.Fd()) == 0 && temporary.Name(*target) && temporary.Close();
+    };
+    // A file system without unnamed files, or a system without /proc to name one, gets a
+    // named temporary instead.
+    TemporaryFile unnamed;
+    TemporaryFile named;
+    TemporaryFile* ready = nullptr;
+    if (unnamed.CreateUnnamed(*target) && prepared(unnamed)) {
+        ready = &unnamed;
+    } else if (named.CreateNamed(*target) && prepared(named)) {
+        ready = &named;
+    }
+    return ready != nullptr && ready->RenameOver(target->path) && SyncFolder(target->folder);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    if (const std::optional<Target> target = TargetOf(path)) {
+        RemoveStaleTemporaries(*target);
+    }
 }
 
 bool MakeFolders(const std::string& folder, mode_t mode) {

@@ -38,4 +38,18 @@ ssize_t WriteWithoutSigpipe(int fd, const void* data, std::size_t count) {
     return written;
 }
 
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = WriteWithoutSigpipe(fd, data.data(), data.size());
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 } // namespace vantrel::platform::posix

@@ -1,9 +1,10 @@
-// Writing to a pipe whose reader may be gone.
+// Writing to a file descriptor: to a pipe whose reader may be gone, and a whole buffer.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string_view>
 
 namespace vantrel::platform::posix {
 
@@ -13,5 +14,10 @@ namespace vantrel::platform::posix {
 // already pending before the call is left as it was. Returns what write(2) returns, with
 // errno as it set it.
 ssize_t WriteWithoutSigpipe(int fd, const void* data, std::size_t count);
+
+// Writes all of `data` to a blocking descriptor, as many WriteWithoutSigpipe calls as the
+// descriptor needs to take it (a write may take only part). False, with errno set, when a
+// write fails or takes nothing.
+bool WriteAll(int fd, std::string_view data);
 
 } // namespace vantrel::platform::posix
