@@ -61,15 +61,6 @@ void TControl::CreatePeers() {
         child->CreatePeers();
 }
 
-TControl* TControl::FindControl(const std::string& name) {
-    if (name_ == name)
-        return this;
-    for (auto& child : children_)
-        if (TControl* found = child->FindControl(name))
-            return found;
-    return nullptr;
-}
-
 void TClickable::Click() {
     if (OnClick)
         OnClick(this);

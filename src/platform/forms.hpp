@@ -17,7 +17,7 @@ public:
 };
 
 enum class TAlign { alNone, alTop, alBottom, alClient };
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TCloseAction { caNone, caHide };
 enum class TControlKind { Form, Panel, Label, Edit, ComboBox, Button, Image, Memo };
 enum class TCursor { crDefault, crHourGlass };
 
@@ -76,9 +76,6 @@ public:
     // Creates the toolkit's peers of this control and its children, parents first.
     void CreatePeers();
     vantrel::platform::ControlPeer* Peer() const { return peer_.get(); }
-
-    // Finds a control by name in this subtree.
-    TControl* FindControl(const std::string& name);
 
     template <class T, class... Args> T* Add(Args&&... args) {
         auto child = std::make_unique<T>(this, std::forward<Args>(args)...);
@@ -204,12 +201,14 @@ public:
     TButton* CancelButton() const;
 };
 
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum TMsgDlgBtn { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
+// The message dialog asks a question answered Yes or No: the one kind and the one set of
+// buttons the program shows it with.
+enum TMsgDlgType { mtConfirmation };
+enum TMsgDlgBtn { mbYes = 1, mbNo = 2 };
 inline constexpr int mrYes = 6;
 inline constexpr int mrNo = 7;
+// The answer of a message box, whose one button is OK.
 inline constexpr int mrOk = 1;
-inline constexpr int mrCancel = 2;
 
 inline constexpr unsigned MB_OK = 0x0;
 inline constexpr unsigned MB_ICONERROR = 0x10;

@@ -11,34 +11,6 @@ namespace {
 
 using win32::WideFromUtf8;
 
-struct DialogLook {
-    const char* caption;
-    UINT icon;
-};
-
-DialogLook LookOf(TMsgDlgType type) {
-    switch (type) {
-    case mtWarning:
-        return {"警告", MB_ICONWARNING};
-    case mtError:
-        return {"エラー", MB_ICONERROR};
-    case mtInformation:
-        return {"情報", MB_ICONINFORMATION};
-    case mtConfirmation:
-        break;
-    }
-    return {texts::kConfirmCaption, MB_ICONQUESTION};
-}
-
-// The system's set of buttons that the asked ones make; the first button is the default.
-UINT ButtonSetOf(unsigned buttons) {
-    const bool yesNo = (buttons & (mbYes | mbNo)) != 0;
-    const bool cancel = (buttons & mbCancel) != 0;
-    if (yesNo)
-        return cancel ? MB_YESNOCANCEL : MB_YESNO;
-    return cancel ? MB_OKCANCEL : MB_OK;
-}
-
 // A box without an owner of the program's holds every window of the program until answered.
 UINT Modality(HWND owner) {
     return owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL;
@@ -53,22 +25,18 @@ int ShowMessageBox(const TForm* owner, const std::string& text, const std::strin
                          flags | Modality(ownerWindow));
 }
 
-// Yes and No are captioned "はい(&Y)" and "いいえ(&N)" whatever the system's language; when
-// there is No but no Cancel, Escape and the close box answer No.
-int ShowMessageDialog(const std::string& message, TMsgDlgType type, unsigned buttons) {
-    const DialogLook look = LookOf(type);
-    const UINT buttonSet = ButtonSetOf(buttons);
-    win32::BoxLook boxLook;
-    boxLook.buttonCaptions = {{IDYES, WideFromUtf8(texts::kYesButton)},
-                              {IDNO, WideFromUtf8(texts::kNoButton)},
-                              {IDOK, L"OK"},
-                              {IDCANCEL, L"キャンセル"}};
-    if (buttonSet == MB_YESNO)
-        boxLook.escapeButton = IDNO;
+// The question, with the question icon and the buttons Yes, the default, and No, in the
+// program's captions whatever the system's language; Escape and the close box answer No.
+int ShowMessageDialog(const std::string& message, TMsgDlgType /*type*/, unsigned /*buttons*/) {
+    win32::BoxLook look;
+    look.buttonCaptions = {{IDYES, WideFromUtf8(texts::kYesButton)},
+                           {IDNO, WideFromUtf8(texts::kNoButton)}};
+    look.escapeButton = IDNO;
     const HWND owner = win32::VisibleWindowOf(Application->MainForm);
     // The answers are the system's button identifiers, which the modal results equal.
-    return win32::ShowMessageBoxWithLook(owner, WideFromUtf8(message), WideFromUtf8(look.caption),
-                                         buttonSet | look.icon | Modality(owner), boxLook);
+    return win32::ShowMessageBoxWithLook(owner, WideFromUtf8(message),
+                                         WideFromUtf8(texts::kConfirmCaption),
+                                         MB_YESNO | MB_ICONQUESTION | Modality(owner), look);
 }
 
 } // namespace vantrel::platform::toolkit
