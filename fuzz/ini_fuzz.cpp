@@ -7,7 +7,7 @@
 // Checked: reading never fails and finds values inside the text; a value that can be stored
 // reads back as a reader sees it; storing it again changes nothing; another key reads as it
 // did; and the edit changed at most the one line of the key or added the lines it needs.
-#include "platform/profile_text.hpp"
+#include "core/profile_text.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace vantrel::platform::profile;
+using namespace vantrel::core::profile;
 
 void Require(bool holds, const char* what) {
     if (!holds) {

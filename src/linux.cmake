@@ -17,8 +17,7 @@ add_library(vantrel_posix STATIC
   platform/posix/shortcuts_posix.cpp
   platform/posix/stream_memory_posix.cpp
   platform/posix/write_no_sigpipe.cpp
-  platform/posix/xdg_folders.cpp
-  platform/profile_text.cpp)
+  platform/posix/xdg_folders.cpp)
 target_link_libraries(vantrel_posix PUBLIC vantrel_core)
 target_link_libraries(vantrel_app PUBLIC vantrel_posix)
 

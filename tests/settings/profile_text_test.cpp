@@ -1,12 +1,12 @@
 // Reading and editing the text of a profile file in memory.
-#include "platform/profile_text.hpp"
+#include "core/profile_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace vantrel::platform::profile {
+namespace vantrel::core::profile {
 namespace {
 
 struct ReadCase {
@@ -110,4 +110,4 @@ TEST(ProfileTextTest, RefusesWhatOneLineCannotHold) {
 }
 
 } // namespace
-} // namespace vantrel::platform::profile
+} // namespace vantrel::core::profile

@@ -9,10 +9,10 @@
 // a kill during one run has left goes at the start of the next.
 #include "platform/ini_file.hpp"
 
+#include "core/profile_text.hpp"
 #include "core/utf8_cut.hpp"
 #include "platform/posix/file_replace.hpp"
 #include "platform/posix/unique_fd.hpp"
-#include "platform/profile_text.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,7 +97,7 @@ std::string ReadProfileString(const std::string& filePath, const std::string& se
     posix::RemoveStaleTemporaries(filePath);
     const std::optional<std::string> text = ReadFileText(filePath);
     if (text) {
-        if (const auto value = profile::FindValue(*text, section, key)) {
+        if (const auto value = core::profile::FindValue(*text, section, key)) {
             return Limited(*value);
         }
     }
@@ -106,7 +106,7 @@ std::string ReadProfileString(const std::string& filePath, const std::string& se
 
 bool WriteProfileString(const std::string& filePath, const std::string& section,
                         const std::string& key, const std::string& value) {
-    if (!profile::CanStore(section, key, value)) {
+    if (!core::profile::CanStore(section, key, value)) {
         return false;
     }
     const OpenedFile existing = OpenRegularFile(filePath);
@@ -118,7 +118,7 @@ bool WriteProfileString(const std::string& filePath, const std::string& section,
     } else if (existing.error != ENOENT) {
         return false;
     }
-    return posix::ReplaceFile(filePath, profile::SetValue(oldText, section, key, value));
+    return posix::ReplaceFile(filePath, core::profile::SetValue(oldText, section, key, value));
 }
 
 } // namespace vantrel::platform

@@ -15,8 +15,8 @@
 //    dropped before the conversion: the rule would not keep that character either.
 #include "platform/ini_file.hpp"
 
+#include "core/profile_text.hpp"
 #include "core/utf8_cut.hpp"
-#include "platform/profile_text.hpp"
 #include "platform/win32/wide_text.hpp"
 
 #include <windows.h>
@@ -62,7 +62,7 @@ std::string ReadProfileString(const std::string& filePath, const std::string& se
 // would write a line break into the file as it stands, and would cut a text at a NUL.
 bool WriteProfileString(const std::string& filePath, const std::string& section,
                         const std::string& key, const std::string& value) {
-    if (!profile::CanStore(section, key, value)) {
+    if (!core::profile::CanStore(section, key, value)) {
         return false;
     }
     return ::WritePrivateProfileStringW(WideFromUtf8(section).c_str(), WideFromUtf8(key).c_str(),

@@ -15,8 +15,7 @@ add_library(vantrel_win32 STATIC
   ${VANTREL_WIN32_SERVICES}/shell_win32.cpp
   ${VANTREL_WIN32_SERVICES}/shortcuts_win32.cpp
   ${VANTREL_WIN32_SERVICES}/stream_memory_win32.cpp
-  ${VANTREL_WIN32_SERVICES}/wide_text.cpp
-  ${VANTREL_WIN32_SERVICES}/../profile_text.cpp)
+  ${VANTREL_WIN32_SERVICES}/wide_text.cpp)
 # The toolkit: the shell and the folder lookup act over the owner form's window
 # (WindowHandleOf). user32: WaitForInputIdle; uuid: the link object's class and interface
 # identifiers.

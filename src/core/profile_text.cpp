@@ -1,6 +1,6 @@
-#include "platform/profile_text.hpp"
+#include "core/profile_text.hpp"
 
-namespace vantrel::platform::profile {
+namespace vantrel::core::profile {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
@@ -202,4 +202,4 @@ std::string SetValue(std::string_view text, std::string_view section, std::strin
     return out;
 }
 
-} // namespace vantrel::platform::profile
+} // namespace vantrel::core::profile

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantrel::platform::profile {
+namespace vantrel::core::profile {
 
 // The value `key` has in `section` of `text`, as a reader sees it (AsRead), pointing into
 // `text`; nothing when the section or the key is absent.
@@ -46,4 +46,4 @@ bool CanStore(std::string_view section, std::string_view key, std::string_view v
 std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
                      std::string_view value);
 
-} // namespace vantrel::platform::profile
+} // namespace vantrel::core::profile
