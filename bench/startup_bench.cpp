@@ -1,0 +1,64 @@
+// Start-up to the verdict on screen (`vantrel clean.pl`, through startup_probe) against the
+// floor it stands on: an empty Qt window's start-up plus `perl -wc clean.pl`, each timed from
+// spawn to exit, in interleaved rounds.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "options.hpp"
+#include "report.hpp"
+#include "spawn_floor.hpp"
+
+int main(int argc, char** argv) {
+    using namespace vantrel;
+    try {
+        const bench::Options options(argc, argv);
+        const std::string probe = options.Text("probe");
+        const std::string script = options.Text("script");
+        const std::size_t rounds = options.Size("rounds", 20);
+        const std::vector<std::string> vantrel = {probe, "--vantrel", script};
+        const std::vector<std::string> window = {probe, "--empty-window"};
+        const std::vector<std::string> perl = {"perl", "-wc", script};
+        // The program's steady start: its settings say the shortcuts were placed already.
+        const std::filesystem::path settings =
+            std::filesystem::path(probe).parent_path() / "Vantrel.ini";
+        std::ofstream(settings) << "[start]\noption=-wc\n[program]\nshortcut=0\n";
+
+        bench::Samples start, floor;
+        const auto timed = [](const std::vector<std::string>& command) {
+            int status = 0;
+            const double seconds =
+                bench::TimeSeconds([&] { status = bench::SpawnAndWait(command); });
+            if (status != 0)
+                throw std::runtime_error(command[0] + " " + command[1] + " failed");
+            return seconds;
+        };
+        for (std::size_t round = 0; round < rounds + 2; ++round) {
+            double ours = 0, reference = 0;
+            if (round % 2 == 0) {
+                ours = timed(vantrel);
+                reference = timed(window) + timed(perl);
+            } else {
+                reference = timed(window) + timed(perl);
+                ours = timed(vantrel);
+            }
+            if (round >= 2) {
+                start.Add(ours);
+                floor.Add(reference);
+            }
+        }
+        bench::PrintRow({"start-up to verdict vs empty window + perl",
+                         bench::Milliseconds(start.Median()), bench::Milliseconds(floor.Median()),
+                         bench::PairedRatio(start, floor), 1.3, true});
+        bench::PrintDetail("vantrel clean.pl to the verdict", start);
+        bench::PrintDetail("empty Qt window + perl -wc", floor);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "start-up benchmark failed: %s\n", error.what());
+        return 1;
+    }
+}

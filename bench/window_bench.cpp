@@ -1,0 +1,113 @@
+// A check in the real Qt window (offscreen), from the click to the panes filled, against
+// running the interpreter directly (posix_spawnp, both pipes drained, waitpid) on the same
+// script, in interleaved rounds compared by the median of the per-round ratios. The scripts
+// are made here: many warnings, and one very long line on standard output.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Unit1.hpp"
+#include "core/pane_text.hpp"
+#include "options.hpp"
+#include "platform/qt/widget_peer_qt.hpp"
+#include "report.hpp"
+#include "spawn_floor.hpp"
+
+namespace {
+
+using namespace vantrel;
+namespace fs = std::filesystem;
+
+// A script whose every line is a constant in void context: one warning per line.
+fs::path WarningsScript(const fs::path& folder, std::size_t warnings) {
+    const fs::path path = folder / ("warnings-" + std::to_string(warnings) + ".pl");
+    std::ofstream script(path);
+    for (std::size_t i = 0; i < warnings; ++i)
+        script << "\"w\";\n";
+    return path;
+}
+
+// A script that prints one line of `length` characters to standard output at compile time.
+fs::path LongLineScript(const fs::path& folder, std::size_t length) {
+    const fs::path path = folder / ("long-line-" + std::to_string(length) + ".pl");
+    std::ofstream(path) << "BEGIN { print 'x' x " << length << ", \"\\n\" }\n";
+    return path;
+}
+
+void Compare(const std::string& name, const fs::path& script, std::size_t rounds) {
+    Form1->ComboBox1->SetText("-wc");
+    Form1->Edit2->SetText(script.string());
+    const std::vector<std::string> direct = {"perl", "-wc", script.string()};
+    const bench::Collected expected = bench::SpawnAndCollect(direct);
+    const std::string expectedPane =
+        core::PaneTextFromBytes(std::string_view(expected.error.Data(), expected.error.Size()));
+
+    bench::Samples click, reference;
+    const std::size_t warmUp = 1;
+    for (std::size_t round = 0; round < warmUp + rounds; ++round) {
+        const auto clickOnce = [&] {
+            Form1->Memo3->SetText({});
+            Form1->Memo2->SetText({});
+            const double seconds = bench::TimeSeconds([&] {
+                Form1->Button1->Click();
+                Application->ProcessMessages(); // the pane painted
+            });
+            if (Form1->Memo3->Text() != expectedPane) {
+                throw std::runtime_error("the window did not show the interpreter's messages for " +
+                                         name);
+            }
+            if (round >= warmUp)
+                click.Add(seconds);
+        };
+        const auto directOnce = [&] {
+            const double seconds = bench::TimeSeconds([&] { bench::SpawnAndCollect(direct); });
+            if (round >= warmUp)
+                reference.Add(seconds);
+        };
+        if (round % 2 == 0) {
+            clickOnce();
+            directOnce();
+        } else {
+            directOnce();
+            clickOnce();
+        }
+    }
+    bench::PrintRow({"Qt window: " + name + " vs perl -wc", bench::Milliseconds(click.Median()),
+                     bench::Milliseconds(reference.Median()), bench::PairedRatio(click, reference),
+                     1.15, true});
+    bench::PrintDetail("Qt window " + name, click);
+    bench::PrintDetail("perl -wc " + name + " direct", reference);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const bench::Options options(argc, argv);
+        const std::size_t rounds = options.Size("rounds", 10);
+        const fs::path folder = fs::temp_directory_path() / "vantrel-window-bench";
+        fs::create_directories(folder);
+
+        // The window as the program shows it, without its creation handler (which would place
+        // shortcuts for the user running the benchmark).
+        Application->Initialize();
+        TForm1 form;
+        form.CreatePeers();
+        Form1 = &form;
+        platform::qt::WidgetOf(&form)->show();
+        Compare("50,000 warnings", WarningsScript(folder, 50000), rounds);
+        Compare("500,000 warnings", WarningsScript(folder, 500000),
+                std::max<std::size_t>(rounds / 3, 3));
+        Compare("100,000-char stdout line", LongLineScript(folder, 100000), rounds);
+        Form1 = nullptr;
+        fs::remove_all(folder);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "window benchmark failed: %s\n", error.what());
+        return 1;
+    }
+}
