@@ -2,6 +2,7 @@
 // resize rule, the labels, the font, the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct Box {
 
 Box BoxOf(const RECT& rect) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// Where the design places the control, in its parent's client area.
+Box DesignedBox(const TControl* control) {
+    return {control->Left, control->Top, control->Width, control->Height};
 }
 
 SIZE ClientSize(HWND window) {
@@ -67,48 +73,52 @@ TEST_F(WindowLayoutTest, DesignedSizeAndPlaces) {
     }
     RECT outer{};
     ::GetWindowRect(window, &outer);
-    EXPECT_EQ(outer.right - outer.left, 574);
-    EXPECT_EQ(outer.bottom - outer.top, 630);
+    EXPECT_EQ(outer.right - outer.left, form->Width);
+    EXPECT_EQ(outer.bottom - outer.top, form->Height);
     const SIZE client = ClientSize(window);
-    EXPECT_EQ(client.cx, 566);
-    EXPECT_EQ(client.cy, 603);
+    EXPECT_EQ(client.cx, form->ClientWidth);
+    EXPECT_EQ(client.cy, form->ClientHeight);
     EXPECT_EQ(RawText(window), L"Vantrel");
 
-    // The bands keep their height and the pane takes the rest; the controls in the bands keep
-    // their places and sizes, cut off or not. The system makes the drop-down box as high as
-    // its font needs: 20 pixels for a face 12 pixels high, as designed.
-    const long optionsHeight = 20 + TextHeight(Handle(form->ComboBox1)) - 12;
-    struct Placed {
-        TControl* control;
-        Box designed;
-        Box resized; // at a client area of 700 x 400
-        Box small;   // at a client area of 300 x 120: the bands overlap, the pane has nothing
+    // The bands keep their height and the pane takes the rest, inside the outer panel's edge
+    // one pixel wide; the controls in the bands keep their places and sizes, cut off or not.
+    constexpr long kEdge = 1;
+    const auto expectedAt = [&](const TControl* control, SIZE area) -> Box {
+        const long inner = area.cx - 2 * kEdge;
+        const long top = form->Panel2->Height, bottom = form->Panel3->Height;
+        if (control == form->Panel1)
+            return {0, 0, area.cx, area.cy};
+        if (control == form->Panel2)
+            return {kEdge, kEdge, inner, top};
+        if (control == form->Panel3)
+            return {kEdge, area.cy - kEdge - bottom, inner, bottom};
+        if (control == form->Memo3)
+            return {kEdge, kEdge + top, inner, std::max(0L, area.cy - 2 * kEdge - top - bottom)};
+        EXPECT_EQ(control->Align, TAlign::alNone) << control->Name();
+        Box designed = DesignedBox(control);
+        // The system makes the drop-down box as high as its font needs: the designed height
+        // for a face 12 pixels high.
+        if (control == form->ComboBox1)
+            designed.height += TextHeight(Handle(form->ComboBox1)) - 12;
+        return designed;
     };
-    SetClientSize(window, 566, 603);
-    const std::vector<Placed> placed = {
-        {form->Panel1, {0, 0, 566, 603}, {0, 0, 700, 400}, {0, 0, 300, 120}},
-        {form->Panel2, {1, 1, 564, 104}, {1, 1, 698, 104}, {1, 1, 298, 104}},
-        {form->Panel3, {1, 554, 564, 48}, {1, 351, 698, 48}, {1, 71, 298, 48}},
-        {form->Memo3, {1, 105, 564, 449}, {1, 105, 698, 246}, {1, 105, 298, 0}},
-        {form->Edit2, {134, 8, 403, 20}, {134, 8, 403, 20}, {134, 8, 403, 20}},
-        {form->ComboBox1,
-         {136, 40, 145, optionsHeight},
-         {136, 40, 145, optionsHeight},
-         {136, 40, 145, optionsHeight}},
-        {form->Button4, {296, 40, 81, 25}, {296, 40, 81, 25}, {296, 40, 81, 25}},
-        {form->Button1, {384, 39, 75, 25}, {384, 39, 75, 25}, {384, 39, 75, 25}},
-        {form->Button3, {464, 39, 73, 25}, {464, 39, 73, 25}, {464, 39, 73, 25}},
-        {form->Image10, {468, 11, 88, 30}, {468, 11, 88, 30}, {468, 11, 88, 30}},
-        {form->Memo2, {6, 16, 299, 41}, {6, 16, 299, 41}, {6, 16, 299, 41}},
-    };
-    for (const Placed& p : placed)
-        EXPECT_EQ(BoxOf(PlaceOf(Handle(p.control))), p.designed) << p.control->Name();
-    SetClientSize(window, 700, 400);
-    for (const Placed& p : placed)
-        EXPECT_EQ(BoxOf(PlaceOf(Handle(p.control))), p.resized) << p.control->Name();
-    SetClientSize(window, 300, 120);
-    for (const Placed& p : placed)
-        EXPECT_EQ(BoxOf(PlaceOf(Handle(p.control))), p.small) << p.control->Name();
+    const std::vector<TControl*> controls = {
+        form->Panel1,  form->Panel2,  form->Panel3,  form->Memo3,   form->Edit2, form->ComboBox1,
+        form->Button4, form->Button1, form->Button3, form->Image10, form->Memo2};
+    const SIZE designed{form->ClientWidth, form->ClientHeight};
+    for (const TControl* control : controls) {
+        if (control != form->ComboBox1) {
+            EXPECT_EQ(expectedAt(control, designed), DesignedBox(control))
+                << control->Name() << ": the design holds together";
+        }
+    }
+    // Designed, larger, and so small that the bands overlap and the pane has nothing.
+    for (const SIZE area : {designed, SIZE{700, 400}, SIZE{300, 120}}) {
+        SetClientSize(window, area.cx, area.cy);
+        for (const TControl* control : controls)
+            EXPECT_EQ(BoxOf(PlaceOf(Handle(control))), expectedAt(control, area))
+                << control->Name() << " at " << area.cx << "x" << area.cy;
+    }
 }
 
 // Each label is as large as its caption in the window's font, from its designed corner, and
@@ -116,14 +126,13 @@ TEST_F(WindowLayoutTest, DesignedSizeAndPlaces) {
 TEST_F(WindowLayoutTest, LabelsFitTheirCaptions) {
     struct Labelled {
         TLabel* label;
-        long left, top;
         TControl* named; // the control right of it, or none
     };
     const Labelled labels[] = {
-        {form->Label1, 8, 80, nullptr},
-        {form->Label2, 16, 40, form->ComboBox1},
-        {form->Label3, 64, 8, form->Edit2},
-        {form->Label17, 424, 29, form->Image10},
+        {form->Label1, nullptr},
+        {form->Label2, form->ComboBox1},
+        {form->Label3, form->Edit2},
+        {form->Label17, form->Image10},
     };
     for (const Labelled& l : labels) {
         const HWND label = Handle(l.label);
@@ -138,7 +147,8 @@ TEST_F(WindowLayoutTest, LabelsFitTheirCaptions) {
         ::ReleaseDC(label, dc);
 
         const Box placed = BoxOf(PlaceOf(label));
-        EXPECT_EQ(placed, (Box{l.left, l.top, extent.cx, extent.cy})) << l.label->Name();
+        EXPECT_EQ(placed, (Box{l.label->Left, l.label->Top, extent.cx, extent.cy}))
+            << l.label->Name();
         if (l.named != nullptr) {
             EXPECT_LE(placed.left + placed.width, PlaceOf(Handle(l.named)).left) << l.label->Name();
         }
@@ -183,7 +193,8 @@ TEST_F(WindowLayoutTest, BannerAndIconComeFromTheProgramFile) {
     EXPECT_EQ(picture.bmWidth, 88);
     EXPECT_EQ(picture.bmHeight, 31);
     // Drawn from the control's top-left corner, its last row cut off.
-    EXPECT_EQ(BoxOf(PlaceOf(Handle(form->Image10))), (Box{468, 11, 88, 30}));
+    EXPECT_EQ(BoxOf(PlaceOf(Handle(form->Image10))), DesignedBox(form->Image10));
+    EXPECT_LT(form->Image10->Height, picture.bmHeight);
 
     for (WPARAM kind : {ICON_BIG, ICON_SMALL}) {
         const auto icon = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, kind, 0));
