@@ -21,6 +21,17 @@ inline constexpr const char* kCheckStoppedNotice = "チェックを中止しま�
 inline constexpr const char* kCheckRunningFormat = "チェック中… %s 秒";
 inline constexpr const char* kStopCaption = "&Stop";
 
+// The one-line summary of a check's result.
+inline constexpr const char* kSummarySyntaxOk = "syntax OK";
+inline constexpr const char* kSummaryStopped = "stopped";
+inline constexpr const char* kSummaryCompilationFailed = "compilation failed";
+inline constexpr const char* kSummaryNoVerdict = "no verdict";
+inline constexpr const char* kSummaryOneError = "1 error";
+inline constexpr const char* kSummaryErrorsFormat = "%s errors";
+inline constexpr const char* kSummaryOneWarning = "1 warning";
+inline constexpr const char* kSummaryWarningsFormat = "%s warnings";
+inline constexpr const char* kSummarySeparator = ", ";
+
 // Panes.
 inline constexpr const char* kPaneTooLarge = "文字列の大きさが メモ の制限を越えました";
 

@@ -1,0 +1,93 @@
+// The interpreter's standard error, taken apart into its messages: which lines belong to each,
+// what each one is, and the place in a file it names.
+#pragma once
+
+#include "core/perl_diagnostics.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::core {
+
+// A line of a file that a message names.
+struct SourceLocation {
+    std::string file;
+    int line = 0;
+    friend bool operator==(const SourceLocation&, const SourceLocation&) = default;
+};
+
+// Where perl's location part of a message line starts, and the file and line it names.
+struct LocationPart {
+    std::size_t start = 0;            // index of the " at " that begins it
+    std::optional<SourceLocation> at; // none when the place is not a file ("(eval 1)", "-e",
+                                      // "-") or N does not fit an int
+};
+
+// The location part perl puts at the end of a message line:
+//   " at FILE line N."                         " at FILE line N, near "TEXT"
+//   " at FILE line N, at EOF"                  " at FILE line N, at end of line"
+//   " at FILE line N, <HANDLE> line M."        " at FILE line N, <HANDLE> chunk M."
+// FILE may hold blanks. The first " line N" followed by one of those endings is taken (a
+// "near" text may hold anything after it). When the text before it ends in " at " +
+// `scriptPath`, that is FILE; otherwise FILE starts after the last " at " before it. FILE
+// "(eval 1)" and any other name in parentheses, "-e" and "-" are not files. Nothing when the
+// line has no such part.
+std::optional<LocationPart> FindLocationPart(std::string_view line,
+                                             std::string_view scriptPath = {});
+
+// What the whole line is when it is one of perl's verdicts: VerdictOk for "<file> syntax OK";
+// VerdictFailed for "<file> had compilation errors.", "<file> has too many errors.",
+// "BEGIN failed--compilation aborted at ...", "BEGIN not safe after errors--compilation
+// aborted at ...", "CHECK failed--call queue aborted." (and the like for UNITCHECK, INIT, END)
+// and "Execution of <file> aborted due to compilation errors.". Nothing for any other line.
+std::optional<MessageClass> VerdictOfLine(std::string_view line);
+
+// One message of the interpreter's output: lines firstLine .. firstLine + lineCount - 1 of the
+// pane's text (counted from 0, a line ending at each "\n").
+struct PerlMessage {
+    std::size_t firstLine = 0;
+    std::size_t lineCount = 0;
+    MessageClass kind = MessageClass::Other;
+    std::optional<SourceLocation> at; // the place the first line names, if it is a file
+    friend bool operator==(const PerlMessage&, const PerlMessage&) = default;
+};
+
+// Quoted source text longer than this is not looked for. perl quotes less than 200 bytes; the
+// pane may show each byte as up to three.
+inline constexpr std::size_t kNearTextLimit = 600;
+
+// The messages of `paneText` (the interpreter's standard error as the result pane shows it, a
+// "\r" before a "\n" ignored), in order. Empty lines belong to no message.
+//
+// A message is one line, and also takes:
+//  - the lines that follow it starting with a blank or a tab, as perl continues a message
+//    ("\t(Missing operator before foo?)", "  (Might be a runaway multi-line ...)", Carp's
+//    "\tmain::f() called at ...");
+//  - when its location part ends in `, near "` and the quote does not close on that line, the
+//    lines up to the one ending in the closing quote: perl quotes the source text around the
+//    error, line breaks included. A quoted line may itself end in a quote, so a closing quote
+//    counts only when the line after it could start a message (a verdict, a line with a
+//    location part, an indented "(...)" line) or nothing follows; the search gives up after
+//    kNearTextLimit bytes, then taking the first line that ends in a quote, if any.
+//
+// Kinds: a verdict line is VerdictOk or VerdictFailed; a line the program appends itself (its
+// stop and capture notices) is Other. Any other message is what `catalogue` (may be null)
+// says its text is, without the location part. A message the catalogue does not know, and
+// every message when there is no catalogue, goes by the verdict: Warning when the output holds
+// a "syntax OK" verdict, Error when it does not. `scriptPath` helps find FILE (see
+// FindLocationPart).
+//
+// Linear in the text: a line is read a bounded number of times, the search for a closing
+// quote reads at most kNearTextLimit bytes ahead, and the catalogue's match is linear in the
+// message (500,000 messages take under a second).
+std::vector<PerlMessage> SplitMessages(std::string_view paneText,
+                                       const DiagnosticCatalogue* catalogue,
+                                       std::string_view scriptPath = {});
+
+// The message that pane line `line` belongs to, or null (an empty line, or beyond the end).
+const PerlMessage* MessageAtLine(const std::vector<PerlMessage>& messages, std::size_t line);
+
+} // namespace vantrel::core
