@@ -11,6 +11,8 @@
 
 #include "platform/win32/wide_text.hpp"
 
+#include <tlhelp32.h>
+
 namespace vantrel::testing {
 namespace {
 
@@ -98,6 +100,16 @@ bool Shown(HWND window) {
     return (::GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+// The label at the running text's place: its top-left corner, in the window's client area,
+// lies below the option box and above the result pane.
+bool IsStatusLabel(HWND window, HWND label) {
+    RECT place{};
+    ::GetWindowRect(label, &place);
+    POINT corner{place.left, place.top};
+    ::ScreenToClient(window, &corner);
+    return corner.y >= 75 && corner.y < 100 && corner.x >= 130 && corner.x < 145;
+}
+
 std::optional<MainWindow> ControlsOf(HWND window) {
     MainWindow found;
     found.window = window;
@@ -112,20 +124,24 @@ std::optional<MainWindow> ControlsOf(HWND window) {
                 found.path = child;
             else
                 (Shown(child) ? found.pane : found.hiddenPane) = child;
+        } else if (SameName(kind, L"Static")) {
+            // The running text's label: the only one below the option box in the top panel.
+            if (::GetDlgCtrlID(child) != 0 && IsStatusLabel(window, child))
+                found.status = child;
         } else if (SameName(kind, L"ComboBox")) {
             found.option = child;
         } else if (SameName(kind, L"Button")) {
             const std::wstring caption = TextOf(child);
             if (caption == L"&Open")
                 found.open = child;
-            else if (caption == L"&Check")
+            else if (caption == L"&Check" || caption == L"&Stop")
                 found.check = child;
             else if (caption == L"Close(&X)")
                 found.close = child;
         }
     }
     for (const HWND control : {found.path, found.option, found.open, found.check, found.close,
-                               found.pane, found.hiddenPane}) {
+                               found.pane, found.hiddenPane, found.status}) {
         if (control == nullptr)
             return std::nullopt;
     }
@@ -285,8 +301,22 @@ HWND RunningProgram::WaitForDialog() const {
     return dialog;
 }
 
-std::optional<DWORD> RunningProgram::WaitForExit() const {
-    if (!process_ || ::WaitForSingleObject(process_.Get(), kWaitLimitMs) != WAIT_OBJECT_0)
+std::vector<DWORD> RunningProgram::RunningInterpreters() const {
+    std::vector<DWORD> children;
+    const platform::win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID == id_ && entry.th32ProcessID != id_ &&
+            SameName(entry.szExeFile, L"perl.exe"))
+            children.push_back(entry.th32ProcessID);
+    }
+    return children;
+}
+
+std::optional<DWORD> RunningProgram::WaitForExit(DWORD milliseconds) const {
+    if (!process_ || ::WaitForSingleObject(process_.Get(), milliseconds) != WAIT_OBJECT_0)
         return std::nullopt;
     DWORD code = 0;
     ::GetExitCodeProcess(process_.Get(), &code);

@@ -66,10 +66,11 @@ struct MainWindow {
     HWND path = nullptr;       // the one-line edit box
     HWND option = nullptr;     // the drop-down box
     HWND open = nullptr;       // "&Open"
-    HWND check = nullptr;      // "&Check"
+    HWND check = nullptr;      // "&Check", "&Stop" while a check runs
     HWND close = nullptr;      // "Close(&X)"
     HWND pane = nullptr;       // the visible multi-line pane
     HWND hiddenPane = nullptr; // the hidden multi-line pane
+    HWND status = nullptr;     // the running text beside the pane's label
 };
 
 // A dialog window's buttons (visible ones only) and static texts.
@@ -99,8 +100,11 @@ public:
     std::optional<MainWindow> WaitForMainWindow() const;
     // Waits for a shown dialog window (class #32770) of the program; null when none comes.
     HWND WaitForDialog() const;
-    // Waits for the program's end and gives its exit code; nothing when it does not end.
-    std::optional<DWORD> WaitForExit() const;
+    // Waits for the program's end, 20 s at most unless told, and gives its exit code; nothing
+    // when it does not end.
+    std::optional<DWORD> WaitForExit(DWORD milliseconds = 20000) const;
+    // The interpreters (perl.exe) the program started that are still there.
+    std::vector<DWORD> RunningInterpreters() const;
 
 private:
     platform::win32::UniqueHandle process_;

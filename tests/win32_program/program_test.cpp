@@ -9,12 +9,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cwchar>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/win32/wide_text.hpp"
 #include "program_driver.hpp"
 
 namespace vantrel::testing {
@@ -171,12 +174,11 @@ protected:
     }
 
     // Answers the launch-failure box with OK and the download question after it with No,
-    // checking both; `window` is the main window when it is to be shown meanwhile.
+    // checking both; the box belongs to the shown main window `window`.
     static void AnswerLaunchFailure(const RunningProgram& program, HWND window) {
         const HWND box = program.WaitForDialog();
         ASSERT_NE(box, nullptr);
-        const HWND main = program.FindMainWindow();
-        EXPECT_EQ(main != nullptr && ::IsWindowVisible(main), window != nullptr);
+        EXPECT_TRUE(::IsWindowVisible(window));
         EXPECT_EQ(::GetWindow(box, GW_OWNER), window);
         EXPECT_EQ(TextOf(box), L"（＾＾；");
         const DialogContents failure = ContentsOf(box);
@@ -214,7 +216,7 @@ struct StartCase {
 };
 
 const StartCase kStarts[] = {
-    {"QuotedPathIsCheckedBeforeTheWindowShows",
+    {"QuotedPathIsChecked",
      [](const std::wstring& missingBrace, const std::wstring&) {
          return Start{L"\"" + missingBrace + L"\"", missingBrace, MissingBraceReport(missingBrace)};
      }},
@@ -244,9 +246,10 @@ TEST_P(StartUpTest, WindowComesUpWithThePathAndItsCheck) {
     ASSERT_TRUE(program.Started());
     const auto window = program.WaitForMainWindow();
     ASSERT_TRUE(window);
-    // The check ran to its end before the window was first shown.
+    // The check runs in the shown window.
     EXPECT_EQ(TextOf(window->path), start.path);
-    EXPECT_EQ(TextOf(window->pane), start.pane);
+    EXPECT_EQ(WaitForText(window->pane, start.pane), start.pane);
+    EXPECT_EQ(WaitForText(window->check, L"&Check"), L"&Check");
     EXPECT_EQ(TextOf(window->hiddenPane), L"");
     EXPECT_EQ(TextOf(window->option), L"-wc");
     CloseAndExpectEnd(program, *window);
@@ -263,7 +266,9 @@ TEST_F(ProgramTest, CheckButtonChecksTheEditedPath) {
     const RunningProgram program(folder.Program(), L"\"" + missingBrace + L"\"");
     const auto window = program.WaitForMainWindow();
     ASSERT_TRUE(window);
-    ASSERT_EQ(TextOf(window->pane), MissingBraceReport(missingBrace));
+    ASSERT_EQ(WaitForText(window->pane, MissingBraceReport(missingBrace)),
+              MissingBraceReport(missingBrace));
+    ASSERT_EQ(WaitForText(window->check, L"&Check"), L"&Check");
 
     SetTextOf(window->path, clean);
     Press(window->check);
@@ -285,10 +290,10 @@ TEST_F(ProgramTest, WithoutAnInterpreterTheBoxesComeAndThePanesStayEmpty) {
     const RunningProgram program(folder.Program(), L"\"" + clean + L"\"");
     ASSERT_TRUE(program.Started());
 
-    // Before the window is first shown, then from the Check button over the shown window.
-    ASSERT_NO_FATAL_FAILURE(AnswerLaunchFailure(program, nullptr));
+    // From the start-up check in the shown window, then from the Check button.
     const auto window = program.WaitForMainWindow();
     ASSERT_TRUE(window);
+    ASSERT_NO_FATAL_FAILURE(AnswerLaunchFailure(program, window->window));
     EXPECT_EQ(TextOf(window->path), clean);
     EXPECT_EQ(TextOf(window->pane), L"");
     Press(window->check);
@@ -477,6 +482,159 @@ TEST_F(ProgramTest, ShortcutsArePlacedUntilTheFirstClose) {
         if (closed)
             CloseAndExpectEnd(program, *window);
     }
+}
+
+// Scripts for checks that the stand-in takes long over or floods with output.
+constexpr const char* kHangingScript = "BEGIN { sleep 1e9 }\n";
+constexpr const char* kFloodScript = "# STAND-IN-OUTPUT 3000 100000\nprint 1;\n";
+constexpr const wchar_t* kStoppedNotice = L"チェックを中止しました。\r\n";
+
+// Whether process `id` has ended, or ends within `milliseconds`.
+bool EndsWithin(DWORD id, DWORD milliseconds) {
+    const platform::win32::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
+    return !process || ::WaitForSingleObject(process.Get(), milliseconds) == WAIT_OBJECT_0;
+}
+
+// The window while a check runs: Check reads Stop, the path, the option and Open take no input,
+// the running text counts the seconds.
+void ExpectChecking(const MainWindow& window) {
+    EXPECT_EQ(WaitForText(window.check, L"&Stop"), L"&Stop");
+    EXPECT_TRUE(::IsWindowEnabled(window.check));
+    for (const HWND input : {window.path, window.option, window.open})
+        EXPECT_FALSE(::IsWindowEnabled(input));
+    std::wstring running;
+    EXPECT_TRUE(WaitUntil([&] {
+        running = TextOf(window.status);
+        return running.starts_with(L"チェック中… ") && running.ends_with(L" 秒");
+    })) << platform::win32::Utf8FromWide(running);
+}
+
+// The window once the check is over: as before it began.
+void ExpectIdle(const MainWindow& window) {
+    EXPECT_EQ(WaitForText(window.check, L"&Check"), L"&Check");
+    for (const HWND input : {window.path, window.option, window.open})
+        EXPECT_TRUE(::IsWindowEnabled(input));
+    EXPECT_EQ(TextOf(window.status), L"");
+}
+
+// The program started on a script whose check never ends, its check running in the shown
+// window, and the interpreter it runs.
+struct HangingCheck {
+    ScratchFolder folder{Interpreter::Beside};
+    std::unique_ptr<RunningProgram> program;
+    std::optional<MainWindow> window;
+    std::vector<DWORD> interpreters;
+};
+
+void StartHangingCheck(HangingCheck& check) {
+    check.folder.Write(L"Vantrel.ini", kSettledSettings);
+    const std::wstring hanging = check.folder.Write(L"hanging.pl", kHangingScript);
+    check.program =
+        std::make_unique<RunningProgram>(check.folder.Program(), L"\"" + hanging + L"\"");
+    check.window = check.program->WaitForMainWindow();
+    ASSERT_TRUE(check.window);
+    ExpectChecking(*check.window);
+    ASSERT_TRUE(WaitUntil([&] {
+        check.interpreters = check.program->RunningInterpreters();
+        return !check.interpreters.empty();
+    }));
+}
+
+// Ways of stopping a running check.
+struct StopCase {
+    const char* name;
+    void (*stop)(const MainWindow& window);
+};
+
+const StopCase kStops[] = {
+    {"StopButton", [](const MainWindow& window) { Press(window.check); }},
+    {"EscapeInThePane",
+     [](const MainWindow& window) { ::PostMessageW(window.pane, WM_KEYDOWN, VK_ESCAPE, 1); }},
+    {"EscapeOnTheButton",
+     [](const MainWindow& window) { ::PostMessageW(window.check, WM_KEYDOWN, VK_ESCAPE, 1); }},
+};
+
+class StopTest : public ProgramTest, public ::testing::WithParamInterface<StopCase> {};
+
+// A check started with the program runs in its shown window; stopping it ends the interpreter
+// and says so in the result pane, and the window is as before.
+TEST_P(StopTest, EndsTheCheckWithItsNotice) {
+    HangingCheck check;
+    ASSERT_NO_FATAL_FAILURE(StartHangingCheck(check));
+    const MainWindow& window = *check.window;
+
+    GetParam().stop(window);
+    EXPECT_EQ(WaitForText(window.pane, kStoppedNotice), kStoppedNotice);
+    ExpectIdle(window);
+    for (const DWORD interpreter : check.interpreters)
+        EXPECT_TRUE(EndsWithin(interpreter, 1000));
+
+    // The window goes on as usual.
+    const std::wstring clean = check.folder.Write(L"clean.pl", kCleanScript);
+    SetTextOf(window.path, clean);
+    Press(window.check);
+    EXPECT_EQ(WaitForText(window.pane, SyntaxOkReport(clean)), SyntaxOkReport(clean));
+    CloseAndExpectEnd(*check.program, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StopTest, ::testing::ValuesIn(kStops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CloseDuringACheckTest : public ProgramTest,
+                              public ::testing::WithParamInterface<CloseCase> {};
+
+// A close while a check runs stops it, and the program ends soon after, having stored its
+// settings as any close does.
+TEST_P(CloseDuringACheckTest, EndsTheProgramWithinTwoSeconds) {
+    HangingCheck check;
+    ASSERT_NO_FATAL_FAILURE(StartHangingCheck(check));
+    SetTextOf(check.window->option, GetParam().option);
+
+    const auto asked = std::chrono::steady_clock::now();
+    GetParam().close(*check.window);
+    EXPECT_EQ(check.program->WaitForExit(2000), std::optional<DWORD>(0));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    EXPECT_EQ(Stored(check.folder.Settings(), L"start", L"option"), GetParam().option);
+    EXPECT_EQ(Stored(check.folder.Settings(), L"program", L"shortcut"), L"0");
+    for (const DWORD interpreter : check.interpreters)
+        EXPECT_TRUE(EndsWithin(interpreter, 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseDuringACheckTest, ::testing::ValuesIn(kCloses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A script whose check floods standard output (3,000 warning lines and a line of 100,000
+// characters) still shows its result within five seconds, at the start and from Check.
+TEST_F(ProgramTest, AFloodOnStandardOutputShowsTheResultWithinFiveSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const ScratchFolder folder(Interpreter::Beside);
+    folder.Write(L"Vantrel.ini", kSettledSettings);
+    const std::wstring first = folder.Write(L"flood.pl", kFloodScript);
+    const std::wstring second = folder.Write(L"flood again.pl", kFloodScript);
+
+    const Clock::time_point started = Clock::now();
+    const RunningProgram program(folder.Program(), L"\"" + first + L"\"");
+    const auto window = program.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(WaitForText(window->pane, SyntaxOkReport(first)), SyntaxOkReport(first));
+    const std::chrono::duration<double> startUp = Clock::now() - started;
+
+    SetTextOf(window->path, second);
+    const Clock::time_point pressed = Clock::now();
+    Press(window->check);
+    EXPECT_EQ(WaitForText(window->pane, SyntaxOkReport(second)), SyntaxOkReport(second));
+    const std::chrono::duration<double> check = Clock::now() - pressed;
+
+    RecordProperty("start_up_to_result_ms", static_cast<int>(startUp.count() * 1000));
+    RecordProperty("check_to_result_ms", static_cast<int>(check.count() * 1000));
+    std::printf("flood of standard output: result %.2f s after the start, %.2f s after Check\n",
+                startUp.count(), check.count());
+    EXPECT_LT(startUp.count(), 5.0);
+    EXPECT_LT(check.count(), 5.0);
+    // The output went to the hidden pane, which never hands it to its control.
+    EXPECT_EQ(TextOf(window->hiddenPane), L"");
+    ExpectIdle(*window);
+    CloseAndExpectEnd(program, *window);
 }
 
 } // namespace

@@ -9,10 +9,16 @@
 //   - no such file: "Can't open perl script "<path>": No such file or directory", exit code 2.
 // Like perl on Windows it writes to standard error in the ANSI code page, lines ending in
 // CR LF: a character that code page lacks comes out as the code page's substitute.
+//
+// Two marks in the script stand for what a script's BEGIN blocks can do while it is checked:
+//   - "BEGIN { sleep": it sleeps for ever, writing nothing;
+//   - "STAND-IN-OUTPUT N M": before the check it writes N warning lines and then one line of
+//     M characters to standard output.
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -50,6 +56,33 @@ bool ReadWhole(const wchar_t* path, std::string& contents) {
     }
     ::CloseHandle(file);
     return true;
+}
+
+void WriteOutput(const std::string& text) {
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+                &written, nullptr);
+}
+
+// Does what the marks in the script ask for before the check.
+void RunBeginBlocks(const std::string& path, const std::string& script) {
+    if (script.find("BEGIN { sleep") != std::string::npos) {
+        ::Sleep(INFINITE);
+    }
+    const std::size_t mark = script.find("STAND-IN-OUTPUT ");
+    if (mark == std::string::npos) {
+        return;
+    }
+    unsigned long lines = 0;
+    unsigned long length = 0;
+    std::istringstream(script.substr(mark + 16)) >> lines >> length;
+    std::string text;
+    for (unsigned long line = 1; line <= lines; ++line) {
+        text += "Useless use of a constant (\"warning\") in void context at " + path + " line " +
+                std::to_string(line) + ".\r\n";
+    }
+    WriteOutput(text);
+    WriteOutput(std::string(length, 'x') + "\r\n");
 }
 
 int Check(const std::string& path, const std::string& script) {
@@ -98,5 +131,6 @@ int main() {
         Say("Can't open perl script \"" + path + "\": No such file or directory");
         return 2;
     }
+    RunBeginBlocks(path, script);
     return Check(path, script);
 }

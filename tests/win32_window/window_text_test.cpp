@@ -28,7 +28,8 @@ TEST_F(WindowTextTest, TextsGoThroughAsTheControlsShowThem) {
         {form->Button1, "&Check", L"&Check"},
         {form->Memo3, "syntax OK\n警告: 1行目\n\n最後", L"syntax OK\r\n警告: 1行目\r\n\r\n最後"},
         {form->Memo3, "行末で終わる\n", L"行末で終わる\r\n"},
-        {form->Memo2, "出力\n", L"出力\r\n"},
+        // A hidden pane keeps its text to itself.
+        {form->Memo2, "出力\n", L""},
         {form->Memo3, "😀 outside the BMP", L"\U0001F600 outside the BMP"},
     };
     for (const Case& c : cases) {

@@ -210,9 +210,16 @@ private:
 
 // A multi-line pane: long lines wrap unless the pane is told otherwise; Tab moves on to the
 // next control and Enter starts a new line.
+//
+// The text set last is kept as the program's text, so that reading it back costs nothing until
+// the user edits the pane. A hidden pane holds its text only there: the control never lays it
+// out, and the system's edit control takes time that grows with the square of a line's length
+// to wrap it (under Wine, seconds for a line of some ten thousand characters). A text that
+// adds to the end of the one shown, such as a notice after a result, is appended, so that what
+// the control already holds is not laid out again.
 class MemoPeer final : public WindowPeer {
 public:
-    explicit MemoPeer(TMemo& control) : WindowPeer(control) {
+    explicit MemoPeer(TMemo& control) : WindowPeer(control), memo_(control) {
         DWORD style = ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
         if (control.VerticalScrollBar)
             style |= WS_VSCROLL;
@@ -220,14 +227,88 @@ public:
             style |= ES_AUTOHSCROLL;
         CreateChild(WS_EX_CLIENTEDGE, L"EDIT", style);
         ::SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
+        if (control.Capacity == 0 && control.Visible)
+            control.Capacity = kShownPaneCapacity;
     }
-    std::string Text() const override { return PaneTextOfControl(WindowText()); }
-    // A text the control cannot take leaves it as it was.
+    std::string Text() const override {
+        if (edited_) {
+            text_ = PaneTextOfControl(WindowText());
+            edited_ = false;
+        }
+        return text_;
+    }
+    // A text the control cannot take leaves the pane as it was.
     void SetText(const std::string& text) override {
-        const std::wstring shown = ControlTextOfPane(text);
-        if (!::SetWindowTextW(Handle(), shown.c_str()))
-            throw EInvalidOperation(texts::kPaneTooLarge);
+        if (Text() == text)
+            return;
+        if (memo_.Visible)
+            Show(ControlTextOfPane(text));
+        text_ = text;
+        inControl_ = memo_.Visible;
     }
+    void Update() override {
+        WindowPeer::Update();
+        if (inControl_ || !memo_.Visible)
+            return;
+        try {
+            Show(ControlTextOfPane(text_));
+            inControl_ = true;
+        } catch (const EInvalidOperation&) {
+            // The pane shows what it showed before; the text stays the program's.
+        }
+    }
+    void Notify(WORD code) override {
+        if (code == EN_CHANGE && !settingText_)
+            edited_ = true;
+    }
+
+private:
+    // Under Wine a shown pane of lines of usual length takes some two seconds per million
+    // characters to lay out, and a result larger than this is no longer read on a screen.
+    static constexpr std::size_t kShownPaneCapacity = std::size_t{1} << 20;
+
+    // Gives the control `shown`; raises EInvalidOperation, the control as it was, when it
+    // cannot take it.
+    void Show(const std::wstring& shown) {
+        const std::wstring current = WindowText();
+        const bool adds =
+            !current.empty() && shown.size() > current.size() && shown.starts_with(current);
+        const std::wstring tail = adds ? shown.substr(current.size()) : std::wstring();
+        settingText_ = true;
+        const bool taken =
+            adds ? Append(current, tail) : ::SetWindowTextW(Handle(), shown.c_str()) != FALSE;
+        settingText_ = false;
+        if (!taken)
+            throw EInvalidOperation(texts::kPaneTooLarge);
+        edited_ = false;
+    }
+
+    // Adds `tail` at the end of the control's text `current`, the selection and the view left
+    // where they were.
+    bool Append(const std::wstring& current, const std::wstring& tail) {
+        DWORD start = 0;
+        DWORD end = 0;
+        ::SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        const LRESULT firstLine = ::SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0);
+        const auto length = static_cast<WPARAM>(current.size());
+        ::SendMessageW(Handle(), EM_SETSEL, length, static_cast<LPARAM>(length));
+        ::SendMessageW(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(tail.c_str()));
+        const bool appended = static_cast<std::size_t>(::GetWindowTextLengthW(Handle())) ==
+                              current.size() + tail.size();
+        if (!appended)
+            ::SetWindowTextW(Handle(), current.c_str());
+        ::SendMessageW(Handle(), EM_SETSEL, start, static_cast<LPARAM>(end));
+        ::SendMessageW(Handle(), EM_LINESCROLL, 0,
+                       firstLine - ::SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
+        return appended;
+    }
+
+    const TMemo& memo_;
+    mutable std::string text_;
+    mutable bool edited_ = false; // the user changed the control's text since it was set
+    bool inControl_ = true;       // the control shows text_
+    bool settingText_ = false;
 };
 
 } // namespace

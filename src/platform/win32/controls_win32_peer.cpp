@@ -76,6 +76,11 @@ void WindowPeer::RegisterToolkitClass(const wchar_t* className, UINT style) {
 }
 
 LRESULT CALLBACK WindowPeer::Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The system asks the windows under the mouse, the innermost first, then each of its
+    // parents, which pointer to show: the first of the program's windows asked answers for a
+    // control that shows the busy one.
+    if (message == WM_SETCURSOR && ShowsBusyPointer(reinterpret_cast<HWND>(wParam)))
+        return TRUE;
     if (WindowPeer* peer = Of(window))
         return peer->HandleMessage(message, wParam, lParam);
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -151,9 +156,18 @@ LRESULT WindowPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
 
-void WindowPeer::PassNotification(WPARAM wParam, LPARAM lParam) {
-    if (WindowPeer* sender = Of(reinterpret_cast<HWND>(lParam)))
-        sender->Notify(HIWORD(wParam));
+bool WindowPeer::HandleHolderMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (WindowPeer* sender = Of(reinterpret_cast<HWND>(lParam)))
+            sender->Notify(HIWORD(wParam));
+        return true;
+    case WM_SIZE:
+        LayOutChildren();
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::wstring WindowPeer::WindowText() const {
@@ -185,6 +199,50 @@ void WindowPeer::Update() {
     const bool shown = (::GetWindowLongW(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
     if (shown != control_.Visible)
         ::ShowWindow(Handle(), control_.Visible ? SW_SHOWNA : SW_HIDE);
+    ApplyEnabled();
+    if (control_.Cursor != shownCursor_) {
+        shownCursor_ = control_.Cursor;
+        RefreshPointer();
+    }
+}
+
+bool WindowPeer::HoldsFocus() const {
+    const HWND focus = ::GetFocus();
+    return focus != nullptr && (focus == Handle() || ::IsChild(Handle(), focus));
+}
+
+// A control that loses the focus as it is disabled hands it on to the next one in tab order,
+// as the window would on Tab; without that no control would have it.
+void WindowPeer::ApplyEnabled() {
+    const bool enabled = ::IsWindowEnabled(Handle()) != FALSE;
+    if (enabled == control_.Enabled)
+        return;
+    const bool hadFocus = HoldsFocus();
+    ::EnableWindow(Handle(), control_.Enabled ? TRUE : FALSE);
+    if (!hadFocus || control_.Enabled)
+        return;
+    const HWND window = ::GetAncestor(Handle(), GA_ROOT);
+    if (const HWND next = ::GetNextDlgTabItem(window, Handle(), FALSE))
+        ::SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+}
+
+// The system sets the pointer as the mouse moves; one resting over the control is set now.
+void WindowPeer::RefreshPointer() const {
+    POINT position{};
+    if (!::GetCursorPos(&position) || ::WindowFromPoint(position) != Handle())
+        return;
+    const LRESULT hit =
+        ::SendMessageW(Handle(), WM_NCHITTEST, 0, MAKELPARAM(position.x, position.y));
+    ::SendMessageW(Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()),
+                   MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
+bool WindowPeer::ShowsBusyPointer(HWND window) {
+    const WindowPeer* peer = Of(window);
+    if (peer == nullptr || peer->control_.Cursor != TCursor::crHourGlass)
+        return false;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    return true;
 }
 
 void WindowPeer::SetFocus() {

@@ -26,7 +26,8 @@ public:
     std::string Text() const override;
     void SetText(const std::string& text) override;
     // Places the window where the design says (an aligned control: where its parent's layout
-    // puts it) and shows or hides it.
+    // puts it), shows or hides it, enables or disables it, and shows the busy pointer over it
+    // or not.
     void Update() override;
     void SetFocus() override;
 
@@ -65,8 +66,10 @@ protected:
     // What the window does with a message; by default what its class does.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
-    // Hands a WM_COMMAND notification to the peer of the control that sent it.
-    static void PassNotification(WPARAM wParam, LPARAM lParam);
+    // What a window that holds controls (a form, a panel) does for that part: a control's
+    // notification (WM_COMMAND) goes to the control's peer, and a new size (WM_SIZE) places the
+    // aligned children again. True when `message` was one of those.
+    bool HandleHolderMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::wstring WindowText() const;
 
@@ -77,11 +80,18 @@ protected:
 
 private:
     void PlaceInTabOrder();
+    bool HoldsFocus() const;
+    void ApplyEnabled();
+    void RefreshPointer() const;
+    // Shows the busy pointer and gives true when the mouse is over `window` of a control that
+    // shows it.
+    static bool ShowsBusyPointer(HWND window);
 
     TControl& control_;
     std::shared_ptr<const UniqueFont> font_;
     UniqueWindow window_;
     WNDPROC classProcedure_ = nullptr; // set while the peer watches a system control
+    TCursor shownCursor_ = TCursor::crDefault;
 };
 
 } // namespace vantrel::platform::win32

@@ -7,6 +7,7 @@
 #include "platform/win32/panel_win32.hpp"
 #include "platform/win32/toolkit_win32.hpp"
 #include "platform/win32/toolkit_win32_form.hpp"
+#include "platform/win32/toolkit_win32_queue.hpp"
 #include "platform/win32/window_handle.hpp"
 
 namespace vantrel::platform::win32 {
@@ -20,7 +21,22 @@ void RegisterWindowClasses() {
     (void)registered;
 }
 
+namespace {
+
+// Escape pressed in the window or any of its controls. With no window focused, a key comes to
+// the active window as a system key.
+bool IsEscapeIn(HWND window, const MSG& message) {
+    return (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) &&
+           message.wParam == VK_ESCAPE &&
+           (message.hwnd == window || ::IsChild(window, message.hwnd));
+}
+
+} // namespace
+
 void HandleLoopMessage(HWND mainWindow, MSG& message) {
+    // Before the dialog manager, which gives Escape in a pane to the pane.
+    if (mainWindow != nullptr && IsEscapeIn(mainWindow, message) && PressCancelButton(mainWindow))
+        return;
     if (mainWindow != nullptr && ::IsDialogMessageW(mainWindow, &message))
         return;
     ::TranslateMessage(&message);
@@ -103,10 +119,14 @@ void RunMessageLoop(TForm& mainForm) {
 
     loopRunning = true;
     MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0)
-        win32::HandleLoopMessage(window, message);
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!win32::RunQueuedHandlerOf(message))
+            win32::HandleLoopMessage(window, message);
+        win32::RunDueHandlers();
+    }
     loopRunning = false;
     quitRequested = false;
+    win32::DropQueuedHandlers();
 }
 
 void QuitMessageLoop() {
@@ -114,6 +134,19 @@ void QuitMessageLoop() {
         ::PostQuitMessage(0);
     else
         quitRequested = true;
+}
+
+void ProcessPendingEvents() {
+    const HWND window = win32::WindowHandleOf(Application->MainForm);
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // It ends the main loop: posted again for that loop to take.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        win32::HandleLoopMessage(window, message);
+    }
 }
 
 } // namespace vantrel::platform::toolkit

@@ -51,6 +51,8 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (HandleHolderMessage(message, wParam, lParam))
+            return 0;
         switch (message) {
         // Every way of closing the window comes here; the close path decides what happens.
         case WM_CLOSE: {
@@ -58,12 +60,6 @@ protected:
             Application->Dispatch([&form] { form.Close(); });
             return 0;
         }
-        case WM_SIZE:
-            LayOutChildren();
-            return 0;
-        case WM_COMMAND:
-            PassNotification(wParam, lParam);
-            return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE)
                 RememberFocus();
@@ -128,6 +124,17 @@ void RegisterFormClass() {
 
 std::unique_ptr<WindowPeer> MakeFormPeer(TForm& form) {
     return std::make_unique<FormPeer>(form);
+}
+
+bool PressCancelButton(HWND formWindow) {
+    const WindowPeer* peer = WindowPeer::Of(formWindow);
+    if (peer == nullptr || peer->Control().Kind() != TControlKind::Form)
+        return false;
+    TButton* button = static_cast<const TForm&>(peer->Control()).CancelButton();
+    if (button == nullptr || !button->Enabled)
+        return false;
+    Application->Dispatch([button] { button->Click(); });
+    return true;
 }
 
 } // namespace vantrel::platform::win32

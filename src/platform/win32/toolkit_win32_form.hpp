@@ -14,4 +14,9 @@ inline constexpr const wchar_t* kMainIconName = L"MAINICON";
 void RegisterFormClass();
 std::unique_ptr<WindowPeer> MakeFormPeer(TForm& form);
 
+// Presses the cancel button of the form whose window is `formWindow` (as a click does: an
+// exception goes to the application) and gives true; false when the form has no cancel button
+// that can be pressed now.
+bool PressCancelButton(HWND formWindow);
+
 } // namespace vantrel::platform::win32

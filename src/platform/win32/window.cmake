@@ -16,6 +16,7 @@ add_library(vantrel_win32_toolkit STATIC
   ${VANTREL_WIN32_WINDOW}/toolkit_win32.cpp
   ${VANTREL_WIN32_WINDOW}/toolkit_win32_font.cpp
   ${VANTREL_WIN32_WINDOW}/toolkit_win32_form.cpp
+  ${VANTREL_WIN32_WINDOW}/toolkit_win32_queue.cpp
   ${VANTREL_WIN32_WINDOW}/window_handle.cpp
   # The placing of aligned controls is the same rule as on Qt, and holds no Qt call.
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/qt/align_layout.cpp)
