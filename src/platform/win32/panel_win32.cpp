@@ -30,6 +30,8 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (HandleHolderMessage(message, wParam, lParam))
+            return 0;
         switch (message) {
         case WM_PAINT: {
             const PaintScope paint(Handle());
@@ -38,12 +40,6 @@ protected:
             ::DrawEdge(paint.Dc(), &edge, BDR_RAISEDINNER, BF_RECT);
             return 0;
         }
-        case WM_SIZE:
-            LayOutChildren();
-            return 0;
-        case WM_COMMAND:
-            PassNotification(wParam, lParam);
-            return 0;
         // A multi-line edit box inside a window with the dialog manager's keys asks its
         // parent to move the focus on Tab, and to close on Escape: the window decides the
         // first; the second is no panel's to do.

@@ -4,37 +4,9 @@
 
 #include "platform/win32/toolkit_win32_system.hpp"
 
-#include <utility>
+#include "platform/win32/unique_handle.hpp"
 
 namespace vantrel::platform::win32 {
-
-template <class Handle, auto Release> class UniqueObject {
-public:
-    UniqueObject() = default;
-    explicit UniqueObject(Handle handle) : handle_(handle) {}
-    ~UniqueObject() { Reset(); }
-    UniqueObject(const UniqueObject&) = delete;
-    UniqueObject& operator=(const UniqueObject&) = delete;
-    UniqueObject(UniqueObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    UniqueObject& operator=(UniqueObject&& other) noexcept {
-        if (this != &other)
-            Reset(std::exchange(other.handle_, nullptr));
-        return *this;
-    }
-
-    Handle Get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-
-    // Gives back what is held so far and takes `handle` instead.
-    void Reset(Handle handle = nullptr) {
-        if (handle_ != nullptr)
-            Release(handle_);
-        handle_ = handle;
-    }
-
-private:
-    Handle handle_ = nullptr;
-};
 
 using UniqueWindow = UniqueObject<HWND, &::DestroyWindow>;
 using UniqueFont = UniqueObject<HFONT, &::DeleteObject>;
