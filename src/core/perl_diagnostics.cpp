@@ -95,7 +95,8 @@ std::size_t AppendPlain(std::string_view s, std::size_t i, std::string_view clos
             std::string inner;
             if (brackets >= 2 && after < s.size() && s[after] == ' ') {
                 // C<< text >>: the content runs to a blank and as many ">".
-                const std::string closing = " " + std::string(brackets, '>');
+                std::string closing(brackets + 1, '>');
+                closing.front() = ' ';
                 const std::size_t end = s.find(closing, after);
                 const std::size_t stop = end == std::string_view::npos ? s.size() : end;
                 AppendPlain(CollapseBlanks(s.substr(after, stop - after)), 0, {}, inner);

@@ -145,7 +145,7 @@ TEST(SplitMessages, TheTableIsWhatThisPerlPrints) {
     }
     namespace fs = std::filesystem;
     fs::path folder = fs::temp_directory_path() / fs::path(u8"vantrel diag \u65E5\u672C");
-    folder += " " + std::to_string(std::random_device{}());
+    folder += std::string(" ").append(std::to_string(std::random_device{}()));
     fs::create_directories(folder);
     struct RemoveFolder {
         fs::path folder;
@@ -157,7 +157,8 @@ TEST(SplitMessages, TheTableIsWhatThisPerlPrints) {
     int index = 0;
     for (const RealOutput& output : kRealOutputs) {
         SCOPED_TRACE(output.name);
-        const fs::path script = folder / ("case " + std::to_string(index++) + ".pl");
+        const fs::path script =
+            folder / std::string("case ").append(std::to_string(index++)).append(".pl");
         std::ofstream(script, std::ios::binary) << output.script;
         const std::string path = script.string();
         const std::optional<testing::PerlRun> run = testing::RunPerl("-wc \"" + path + "\"");
