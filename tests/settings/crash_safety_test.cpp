@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -33,6 +34,14 @@ constexpr int kLongestDelayUs = 3000;
 // How the writer makes its temporaries: unnamed where the file system makes them (as it does
 // where the tests run), or named from the start, as on a file system that makes none.
 enum class Temporaries { AsTheSystemOffers, Named };
+
+const char* NameOf(Temporaries temporaries) {
+    return temporaries == Temporaries::Named ? "NamedTemporaries" : "UnnamedTemporaries";
+}
+
+void PrintTo(Temporaries temporaries, std::ostream* out) {
+    *out << NameOf(temporaries);
+}
 
 // Starts the writer; `ready` is the read end of its standard output.
 pid_t StartWriter(const std::string& base, int first, Temporaries temporaries, int& ready) {
@@ -130,8 +139,7 @@ TEST_P(CrashSafetyTest, KilledWriterLeavesOneWholeFileAndNoTemporaryLasts) {
 INSTANTIATE_TEST_SUITE_P(Writers, CrashSafetyTest,
                          ::testing::Values(Temporaries::AsTheSystemOffers, Temporaries::Named),
                          [](const ::testing::TestParamInfo<Temporaries>& info) {
-                             return info.param == Temporaries::Named ? "NamedTemporaries"
-                                                                     : "UnnamedTemporaries";
+                             return NameOf(info.param);
                          });
 
 } // namespace
