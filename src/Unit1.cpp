@@ -9,9 +9,9 @@
 #include "core/text_format.hpp"
 #include "core/texts.hpp"
 #include "platform/com.hpp"
-#include "platform/paths.hpp"
 #include "platform/process.hpp"
 #include "platform/program_file.hpp"
+#include "platform/settings_place.hpp"
 #include "platform/shell.hpp"
 #include "platform/shortcuts.hpp"
 #include "platform/stream_memory.hpp"
@@ -287,7 +287,7 @@ void TForm1::Button4Click(TObject* /*Sender*/) {
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
     const std::string programFile = vantrel::platform::ProgramFilePath();
-    FIniPath = vantrel::platform::FolderOfPath(programFile) + "Vantrel";
+    FIniPath = vantrel::platform::SettingsBasePath(programFile);
     ComboBox1->SetText(
         ReadIniString(FIniPath, kStartSection, kOptionKey, texts::kOptionCheckWarnings));
     if (!ReadIniBool(FIniPath, kProgramSection, kShortcutKey, true))

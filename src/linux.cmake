@@ -14,6 +14,7 @@ add_library(vantrel_posix STATIC
   platform/posix/process_posix.cpp
   platform/posix/program_arguments_posix.cpp
   platform/posix/program_file_posix.cpp
+  platform/posix/settings_place_posix.cpp
   platform/posix/shortcuts_posix.cpp
   platform/posix/stream_memory_posix.cpp
   platform/posix/write_no_sigpipe.cpp

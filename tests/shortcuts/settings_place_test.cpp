@@ -1,0 +1,90 @@
+// Where the settings file goes: beside a program that runs from its own folder, under the
+// user's settings folder for an installed one, whatever the program's folder allows.
+#include "platform/settings_place.hpp"
+
+#include "platform/ini_file.hpp"
+#include "scratch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vantrel::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EnvironmentOverride;
+using test::ModeOf;
+using test::NamesIn;
+using test::ScratchFolder;
+
+class SettingsPlace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(programFolder_);
+        fs::create_directories(home_);
+        env_.Set("HOME", home_.string());
+        env_.Unset("XDG_CONFIG_HOME");
+    }
+
+    ScratchFolder scratch_;
+    EnvironmentOverride env_;
+    const fs::path programFolder_ = scratch_.Path() / "bin";
+    const std::string programFile_ = (programFolder_ / "vantrel").string();
+    const fs::path home_ = scratch_.Path() / "home";
+};
+
+TEST_F(SettingsPlace, AProgramInItsOwnFolderKeepsThemBesideItself) {
+    env_.Set("XDG_CONFIG_HOME", (scratch_.Path() / "config").string());
+    EXPECT_EQ(SettingsBasePath(programFile_, ProgramLayout::Portable),
+              (programFolder_ / "Vantrel").string());
+    EXPECT_FALSE(fs::exists(scratch_.Path() / "config")) << "nothing is made elsewhere";
+}
+
+// The program's folder is writable here (as /usr/bin is for root): an installed program still
+// keeps its settings in the user's folder.
+TEST_F(SettingsPlace, AnInstalledProgramKeepsThemInTheUsersSettingsFolder) {
+    const struct {
+        const char* name;
+        std::optional<std::string> configHome; // nothing: unset
+        fs::path expectedFolder;
+    } cases[] = {
+        {"XDG_CONFIG_HOME set", (scratch_.Path() / "config").string(),
+         scratch_.Path() / "config" / "vantrel"},
+        {"XDG_CONFIG_HOME unset", std::nullopt, home_ / ".config" / "vantrel"},
+        {"XDG_CONFIG_HOME empty", "", home_ / ".config" / "vantrel"},
+        {"XDG_CONFIG_HOME relative, ignored", "relative/config", home_ / ".config" / "vantrel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.configHome) {
+            env_.Set("XDG_CONFIG_HOME", *c.configHome);
+        } else {
+            env_.Unset("XDG_CONFIG_HOME");
+        }
+        const std::string base = SettingsBasePath(programFile_, ProgramLayout::Installed);
+        EXPECT_EQ(base, (c.expectedFolder / "Vantrel").string());
+        // The folder is there for the first store, and it is the user's alone.
+        ASSERT_TRUE(fs::is_directory(c.expectedFolder));
+        EXPECT_EQ(ModeOf(c.expectedFolder) & 0777, 0700u);
+        EXPECT_TRUE(WriteProfileString(base + ".ini", "Start", "Option", "-wc"));
+        EXPECT_EQ(ReadProfileString(base + ".ini", "Start", "Option", ""), "-wc");
+        EXPECT_TRUE(NamesIn(programFolder_).empty()) << "nothing beside the program";
+        fs::remove_all(c.expectedFolder);
+    }
+}
+
+TEST_F(SettingsPlace, AnExistingSettingsFolderKeepsItsFilesAndMode) {
+    const fs::path folder = home_ / ".config" / "vantrel";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms(0750));
+    test::WriteFile(folder / "Vantrel.ini", "[Start]\nOption=-c\n");
+    const std::string base = SettingsBasePath(programFile_, ProgramLayout::Installed);
+    EXPECT_EQ(ReadProfileString(base + ".ini", "Start", "Option", ""), "-c");
+    EXPECT_EQ(ModeOf(folder) & 0777, 0750u);
+}
+
+} // namespace
+} // namespace vantrel::platform
