@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Draws the program's pictures: the banner (88 x 31, 8 bits per pixel, 256-colour
-palette, uncompressed, bottom-up) and the icon (32 x 32, 256 colours).
+palette, uncompressed, bottom-up), the Windows icon (32 x 32 first, the window's own, then
+16, 48 and 256; 256 colours) and the icon theme's pictures (icons/hicolor/<n>x<n>/apps/
+vantrel.png for 16, 24, 32, 48, 64, 128 and 256, and scalable/apps/vantrel.svg).
 
-Run it from anywhere; it writes banner.bmp and vantrel.ico beside itself. The output is
-the same on every run, so the files are kept in the repository as well.
+Run it from anywhere; it writes its files beside itself. The output is the same on every
+run, so the files are kept in the repository as well.
 """
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -110,16 +113,63 @@ def banner():
     return c
 
 
-def icon():
-    c = Canvas(32, 32, 2)
-    c.rect(0, 0, 32, 1, 5)
-    c.rect(0, 31, 32, 32, 0)
-    c.rect(0, 0, 1, 32, 5)
-    c.rect(31, 0, 32, 32, 0)
-    c.text(3, 3, "pl", 4, 2)
-    c.line(13, 22, 17, 27, 3, 3)
-    c.line(17, 27, 27, 12, 3, 3)
+# The icon's sizes: the Windows icon's (the window's own 32 first) and the icon theme's.
+ICO_SIZES = (32, 16, 48, 256)
+THEME_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def icon(size=32):
+    """The icon drawn anew at `size` pixels: a dark blue tile lit at its top and left edges,
+    "pl" in amber and a green check mark. At 32 pixels it is the window's icon as it has
+    always been."""
+    k = size / 32
+
+    def at(v):
+        return round(v * k)
+
+    edge = max(1, size // 32)
+    c = Canvas(size, size, 2)
+    c.rect(0, 0, size, edge, 5)
+    c.rect(0, size - edge, size, size, 0)
+    c.rect(0, 0, edge, size, 5)
+    c.rect(size - edge, 0, size, size, 0)
+    c.text(at(3), at(3), "pl", 4, max(1, at(2)))
+    tick = max(1, at(3))
+    c.line(at(13), at(22), at(17), at(27), 3, tick)
+    c.line(at(17), at(27), at(27), at(12), 3, tick)
     return c
+
+
+def icon_svg():
+    """The same picture as shapes on the 32-unit grid, for any size."""
+    colours = palette()
+
+    def hex_colour(index):
+        return "#%02x%02x%02x" % colours[index]
+
+    parts = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">',
+        '  <title>Vantrel</title>',
+        '  <rect x="0" y="0" width="32" height="32" fill="%s"/>' % hex_colour(2),
+        '  <rect x="0" y="0" width="32" height="1" fill="%s"/>' % hex_colour(5),
+        '  <rect x="0" y="0" width="1" height="32" fill="%s"/>' % hex_colour(5),
+        '  <rect x="0" y="31" width="32" height="1" fill="%s"/>' % hex_colour(0),
+        '  <rect x="31" y="0" width="1" height="32" fill="%s"/>' % hex_colour(0),
+    ]
+    x = 3
+    for ch in "pl":
+        for row, bits in enumerate(FONT[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    parts.append('  <rect x="%d" y="%d" width="2" height="2" fill="%s"/>'
+                                 % (x + col * 2, 3 + row * 2, hex_colour(4)))
+        x += 12
+    parts.append('  <polyline points="14.5,23.5 18.5,28.5 28.5,13.5" fill="none" stroke="%s" '
+                 'stroke-width="3" stroke-linecap="square" stroke-linejoin="miter"/>'
+                 % hex_colour(3))
+    parts.append("</svg>")
+    return "\n".join(parts) + "\n"
 
 
 def write_bmp(path, canvas):
@@ -132,17 +182,56 @@ def write_bmp(path, canvas):
         out.write(header + pixels)
 
 
-def write_ico(path, canvas):
+def ico_image(canvas):
+    """One icon image as a device-independent bitmap: the colours, then an all-opaque mask
+    whose rows are padded to four bytes."""
     xor = b"".join(bytes(row) for row in canvas.rows_bottom_up())
-    and_mask = b"\0" * (4 * canvas.height)  # every pixel opaque
-    image = info_header(canvas.width, canvas.height * 2) + palette_bytes() + xor + and_mask
+    mask_row = ((canvas.width + 31) // 32) * 4
+    and_mask = b"\0" * (mask_row * canvas.height)
+    return info_header(canvas.width, canvas.height * 2) + palette_bytes() + xor + and_mask
+
+
+def write_ico(path, canvases):
+    images = [ico_image(c) for c in canvases]
+    offset = 6 + 16 * len(images)
     with open(path, "wb") as out:
-        out.write(struct.pack("<HHH", 0, 1, 1))
-        out.write(struct.pack("<BBBBHHII", canvas.width, canvas.height, 0, 0, 1, 8,
-                              len(image), 6 + 16))
-        out.write(image)
+        out.write(struct.pack("<HHH", 0, 1, len(images)))
+        for canvas, image in zip(canvases, images):
+            # A side of 256 is written as 0.
+            out.write(struct.pack("<BBBBHHII", canvas.width % 256, canvas.height % 256, 0, 0,
+                                  1, 8, len(image), offset))
+            offset += len(image)
+        for image in images:
+            out.write(image)
+
+
+def png_bytes(canvas):
+    """An 8-bit RGB PNG of the canvas: filter 0 on each row, one zlib stream."""
+    colours = palette()
+    raw = b"".join(b"\0" + bytes(v for i in row for v in colours[i]) for row in canvas.pixels)
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def write_theme_icons(root):
+    for size in THEME_SIZES:
+        folder = os.path.join(root, "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "vantrel.png"), "wb") as out:
+            out.write(png_bytes(icon(size)))
+    folder = os.path.join(root, "scalable", "apps")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "vantrel.svg"), "w", encoding="utf-8", newline="\n") as out:
+        out.write(icon_svg())
 
 
 if __name__ == "__main__":
     write_bmp(os.path.join(HERE, "banner.bmp"), banner())
-    write_ico(os.path.join(HERE, "vantrel.ico"), icon())
+    write_ico(os.path.join(HERE, "vantrel.ico"), [icon(size) for size in ICO_SIZES])
+    write_theme_icons(os.path.join(HERE, "icons", "hicolor"))
