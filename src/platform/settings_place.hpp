@@ -7,8 +7,6 @@
 // %APPDATA%\Vantrel on Windows). The file's name, format and keys are the same in both places.
 #pragma once
 
-#include "build_config.hpp"
-
 #include <string>
 
 namespace vantrel::platform {
@@ -22,13 +20,14 @@ enum class ProgramLayout {
     Installed,
 };
 
-// The layout this program was built for.
-inline constexpr ProgramLayout kBuiltLayout =
-    config::kInstalledLayout ? ProgramLayout::Installed : ProgramLayout::Portable;
-
-// The settings file's path without its ".ini" extension, for the running program's file
-// `programFile`. The user's folder is made when the file goes there and it is missing. When
+// The settings file's path without its ".ini" extension, for a program of `layout` whose file
+// is `programFile`. The user's folder is made when the file goes there and it is missing. When
 // the system names no folder for the user, the file stays beside the program.
-std::string SettingsBasePath(const std::string& programFile, ProgramLayout layout = kBuiltLayout);
+std::string SettingsBasePath(const std::string& programFile, ProgramLayout layout);
+
+// The same for the running program's file `programFile`, whose layout is Installed when the
+// program was built so (config::kInstalledLayout), and on Linux also when it lies in a folder
+// that the build installs programs into (config::kInstalledProgramFolders).
+std::string SettingsBasePath(const std::string& programFile);
 
 } // namespace vantrel::platform

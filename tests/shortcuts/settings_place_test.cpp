@@ -2,6 +2,7 @@
 // user's settings folder for an installed one, whatever the program's folder allows.
 #include "platform/settings_place.hpp"
 
+#include "build_config.hpp"
 #include "platform/ini_file.hpp"
 #include "scratch.hpp"
 
@@ -84,6 +85,33 @@ TEST_F(SettingsPlace, AnExistingSettingsFolderKeepsItsFilesAndMode) {
     const std::string base = SettingsBasePath(programFile_, ProgramLayout::Installed);
     EXPECT_EQ(ReadProfileString(base + ".ini", "Start", "Option", ""), "-c");
     EXPECT_EQ(ModeOf(folder) & 0777, 0750u);
+}
+
+// The program knows it was installed by the folder it runs from: the package's /usr/bin, or
+// the folder `cmake --install` puts it into. Only the folder counts, not the program's name.
+TEST_F(SettingsPlace, TheRunningProgramsFolderTellsAnInstalledProgram) {
+    const fs::path config = scratch_.Path() / "config";
+    env_.Set("XDG_CONFIG_HOME", config.string());
+    const std::string perUser = (config / "vantrel" / "Vantrel").string();
+    const struct {
+        std::string programFile;
+        std::string expected;
+    } cases[] = {
+        {"/usr/bin/vantrel", perUser},
+        {"/usr/bin/renamed", perUser},
+        {std::string(config::kInstalledProgramFolders)
+                 .substr(0, std::string(config::kInstalledProgramFolders).find(';')) +
+             "/vantrel",
+         perUser},
+        {programFile_, (programFolder_ / "Vantrel").string()},
+        {"/usr/bin/sub/vantrel", "/usr/bin/sub/Vantrel"},
+        {"/usr/vantrel", "/usr/Vantrel"},
+        {"/usr/binx/vantrel", "/usr/binx/Vantrel"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = config::kInstalledLayout ? perUser : c.expected;
+        EXPECT_EQ(SettingsBasePath(c.programFile), expected) << c.programFile;
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // write).
 #include "platform/settings_place.hpp"
 
+#include "build_config.hpp"
+
 #include "platform/paths.hpp"
 #include "platform/win32/unique_handle.hpp"
 #include "platform/win32/wide_text.hpp"
@@ -56,6 +58,11 @@ std::string SettingsBasePath(const std::string& programFile, ProgramLayout layou
         return folder + "\\" + kSettingsBaseName;
     }
     return programFolder + kSettingsBaseName;
+}
+
+std::string SettingsBasePath(const std::string& programFile) {
+    return SettingsBasePath(programFile, config::kInstalledLayout ? ProgramLayout::Installed
+                                                                  : ProgramLayout::Portable);
 }
 
 } // namespace vantrel::platform
