@@ -1,20 +1,103 @@
 # shellcheck shell=bash
-# start_display: when there is no display, starts a virtual one (Xvfb) that stops with the
-# calling script, and exports DISPLAY.
+# A virtual display for scripts that show windows: ./run, ./test and the X11 test. Source it,
+# then:
+#
+#   start_display [--new]   Keeps a DISPLAY that answers; otherwise (and always with --new)
+#                           starts Xvfb on a free display number, waits until it takes
+#                           connections and exports DISPLAY.
+#   start_window_manager    Starts openbox on DISPLAY and waits until it manages the screen;
+#                           three tries, since it can lose a race with a server just started.
+#                           Fails (with its log) when it does not come up.
+#   stop_display            Stops what the two above started; call it from the script's EXIT
+#                           trap.
+#   stop_started_process PID
+#                           Ends a process the script started: asked first, killed when it
+#                           has not ended two seconds later.
+#
+# Needs Xvfb and xdpyinfo (x11-utils), xprop (x11-utils) and openbox for the window manager.
+
+VANTREL_DISPLAY_WORK="" VANTREL_XVFB_PID="" VANTREL_WM_PID=""
+
+display_log() { printf 'with-display: %s\n' "$*" >&2; }
+
+display_answers() {
+    [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1
+}
+
 start_display() {
-    [ -n "${DISPLAY:-}" ] && return 0
-    local number=99
-    while [ -e "/tmp/.X11-unix/X${number}" ] || [ -e "/tmp/.X${number}-lock" ]; do
-        number=$((number + 1))
-    done
-    Xvfb ":${number}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    if [ "${1:-}" != --new ] && display_answers; then
+        return 0
+    fi
+    [ -n "$VANTREL_DISPLAY_WORK" ] || VANTREL_DISPLAY_WORK=$(mktemp -d)
+    local work=$VANTREL_DISPLAY_WORK
+    # Xvfb picks a free display number itself and writes it to the descriptor given.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
     VANTREL_XVFB_PID=$!
-    trap 'kill "$VANTREL_XVFB_PID" 2>/dev/null || true' EXIT
-    export DISPLAY=":${number}"
-    for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X${number}" ] && return 0
+    local _
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$VANTREL_XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
-    echo "The virtual display did not start" >&2
+    if [ ! -s "$work/display" ]; then
+        display_log "the X server did not start:"
+        cat "$work/xvfb.log" >&2
+        return 1
+    fi
+    DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+    export DISPLAY
+    # The server takes connections a moment after it has named its display.
+    for _ in $(seq 100); do
+        display_answers && return 0
+        sleep 0.1
+    done
+    display_log "the X server on $DISPLAY does not answer:"
+    cat "$work/xvfb.log" >&2
     return 1
+}
+
+window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+start_window_manager() {
+    [ -n "$VANTREL_DISPLAY_WORK" ] || VANTREL_DISPLAY_WORK=$(mktemp -d)
+    local log="$VANTREL_DISPLAY_WORK/openbox.log" _try _
+    for _try in 1 2 3; do
+        openbox >"$log" 2>&1 &
+        VANTREL_WM_PID=$!
+        for _ in $(seq 100); do
+            window_manager_runs && return 0
+            kill -0 "$VANTREL_WM_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        stop_started_process "$VANTREL_WM_PID"
+        VANTREL_WM_PID=""
+    done
+    display_log "the window manager did not start:"
+    cat "$log" >&2
+    return 1
+}
+
+stop_started_process() {
+    local pid=$1 _
+    [ -n "$pid" ] || return 0
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 20); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
+}
+
+stop_display() {
+    stop_started_process "$VANTREL_WM_PID"
+    stop_started_process "$VANTREL_XVFB_PID"
+    VANTREL_WM_PID="" VANTREL_XVFB_PID=""
+    [ -z "$VANTREL_DISPLAY_WORK" ] || rm -rf "$VANTREL_DISPLAY_WORK"
+    VANTREL_DISPLAY_WORK=""
 }

@@ -28,30 +28,22 @@ readonly pane_crop=520x420+6+110
 
 log() { printf 'close_paths: %s\n' "$*" >&2; }
 
-for tool in Xvfb openbox xdotool xprop xwininfo import identify; do
+for tool in Xvfb xdpyinfo openbox xdotool xprop xwininfo import identify; do
     if ! command -v "$tool" >/dev/null; then
         log "SKIP: $tool is not installed"
         exit 77
     fi
 done
 
+# shellcheck source=../../scripts/with-display.sh
+source "$here/../../scripts/with-display.sh"
+
 work=$(mktemp -d)
-xvfb_pid="" wm_pid="" program_pid=""
+program_pid=""
 
 stop_all() {
-    local pid
-    for pid in "$program_pid" "$wm_pid" "$xvfb_pid"; do
-        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null
-            # Bounded: whatever does not go within two seconds is killed.
-            for _ in $(seq 20); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -KILL "$pid" 2>/dev/null
-        fi
-        [[ -n $pid ]] && wait "$pid" 2>/dev/null
-    done
+    stop_started_process "$program_pid"
+    stop_display
     rm -rf "$work"
 }
 trap stop_all EXIT
@@ -68,42 +60,9 @@ export QT_QPA_PLATFORM=xcb
 # A build with the leak checker: the system libraries' own leaks are not the program's.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 
-# Xvfb picks a free display itself and writes its number to the descriptor given.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ ! -s $work/display ]]; then
-    log "the X server did not start:"
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-export DISPLAY
-# The server takes connections a moment after it has named its display.
-for _ in $(seq 100); do
-    xprop -root >/dev/null 2>&1 && break
-    sleep 0.1
-done
-
-# The window manager may still lose a race with the server's start: it is given three tries.
-for _ in 1 2 3; do
-    openbox >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
-        kill -0 "$wm_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    log "the window manager did not start:"
-    cat "$work/openbox.log" >&2
-    exit 1
-fi
+# A private display, never the user's, with its own window manager.
+start_display --new || exit 1
+start_window_manager || exit 1
 
 # A copy of the program, so that what it keeps beside itself lands in the test's folder.
 program="$work/app/vantrel"
