@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named on the command line that are not installed yet.
 # Root installs directly; anybody else through sudo.
+#
+#   install-deps.sh PACKAGE...           installs what is missing
+#   install-deps.sh --check PACKAGE...   installs nothing; exit code 0 when all are installed
 set -euo pipefail
+
+check_only=false
+if [ "${1:-}" = --check ]; then
+    check_only=true
+    shift
+fi
 
 missing=()
 for package in "$@"; do
@@ -10,9 +19,10 @@ for package in "$@"; do
     fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+$check_only && exit 1
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
