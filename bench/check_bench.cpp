@@ -48,38 +48,30 @@ void CompareScript(const std::string& script, const std::string& option, std::si
         core::PaneTextFromBytes(std::string_view(expected.error.Data(), expected.error.Size()));
 
     bench::Samples click, reference;
-    const std::size_t warmUp = 3;
-    for (std::size_t round = 0; round < warmUp + rounds; ++round) {
-        const auto clickOnce = [&] {
-            form.Memo3->SetText({});
-            const double seconds = bench::TimeSeconds([&] { form.Button1->Click(); });
-            if (form.Memo3->Text() != expectedPane || !headless::GetState().shown.empty()) {
-                throw std::runtime_error("Button1Click on " + script +
-                                         " did not show the interpreter's messages");
-            }
-            if (round >= warmUp) {
-                click.Add(seconds);
-            }
-        };
-        const auto directOnce = [&] {
-            bench::Collected collected;
-            const double seconds =
-                bench::TimeSeconds([&] { collected = bench::SpawnAndCollect(direct); });
-            if (collected.error.Size() != expected.error.Size()) {
-                throw std::runtime_error("perl wrote differently on " + script);
-            }
-            if (round >= warmUp) {
-                reference.Add(seconds);
-            }
-        };
-        if (round % 2 == 0) {
-            clickOnce();
-            directOnce();
-        } else {
-            directOnce();
-            clickOnce();
-        }
-    }
+    bench::RunRounds(
+        3, rounds,
+        {
+            [&](bool measure) {
+                form.Memo3->SetText({});
+                const double seconds = bench::TimeSeconds([&] { form.Button1->Click(); });
+                if (form.Memo3->Text() != expectedPane || !headless::GetState().shown.empty()) {
+                    throw std::runtime_error("Button1Click on " + script +
+                                             " did not show the interpreter's messages");
+                }
+                if (measure)
+                    click.Add(seconds);
+            },
+            [&](bool measure) {
+                bench::Collected collected;
+                const double seconds =
+                    bench::TimeSeconds([&] { collected = bench::SpawnAndCollect(direct); });
+                if (collected.error.Size() != expected.error.Size()) {
+                    throw std::runtime_error("perl wrote differently on " + script);
+                }
+                if (measure)
+                    reference.Add(seconds);
+            },
+        });
 
     const std::string name = std::filesystem::path(script).filename().string();
     bench::PrintRow({"Button1Click " + name + " vs perl " + option,

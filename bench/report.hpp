@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,17 @@ inline std::string Mebibytes(double bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1024.0 * 1024.0));
     return text;
+}
+
+// Runs each variant once per round, starting with a different one each round; the first
+// `warmUp` rounds are not to be measured (page cache, dynamic loader and allocator come to rest).
+inline void RunRounds(std::size_t warmUp, std::size_t measured,
+                      const std::vector<std::function<void(bool measure)>>& variants) {
+    for (std::size_t round = 0; round < warmUp + measured; ++round) {
+        for (std::size_t i = 0; i < variants.size(); ++i) {
+            variants[(round + i) % variants.size()](round >= warmUp);
+        }
+    }
 }
 
 // One line of the summary. `atMost`: the ratio passes when it is at most `target`, otherwise

@@ -23,18 +23,8 @@
 
 namespace {
 
+using vantrel::bench::RunRounds;
 using vantrel::bench::Samples;
-
-// Runs each variant once per round, starting with a different one each round; the first
-// `warmUp` rounds are not to be measured (page cache, dynamic loader and allocator come to rest).
-void RunRounds(std::size_t warmUp, std::size_t measured,
-               const std::vector<std::function<void(bool measure)>>& variants) {
-    for (std::size_t round = 0; round < warmUp + measured; ++round) {
-        for (std::size_t i = 0; i < variants.size(); ++i) {
-            variants[(round + i) % variants.size()](round >= warmUp);
-        }
-    }
-}
 
 void CheckRun(const vantrel::platform::ChildRun& run, const char* what) {
     if (!run.launched || run.exitCode != 0 || run.waitFailed) {

@@ -47,35 +47,29 @@ void Compare(const std::string& name, const fs::path& script, std::size_t rounds
         core::PaneTextFromBytes(std::string_view(expected.error.Data(), expected.error.Size()));
 
     bench::Samples click, reference;
-    const std::size_t warmUp = 1;
-    for (std::size_t round = 0; round < warmUp + rounds; ++round) {
-        const auto clickOnce = [&] {
-            Form1->Memo3->SetText({});
-            Form1->Memo2->SetText({});
-            const double seconds = bench::TimeSeconds([&] {
-                Form1->Button1->Click();
-                Application->ProcessMessages(); // the pane painted
-            });
-            if (Form1->Memo3->Text() != expectedPane) {
-                throw std::runtime_error("the window did not show the interpreter's messages for " +
-                                         name);
-            }
-            if (round >= warmUp)
-                click.Add(seconds);
-        };
-        const auto directOnce = [&] {
-            const double seconds = bench::TimeSeconds([&] { bench::SpawnAndCollect(direct); });
-            if (round >= warmUp)
-                reference.Add(seconds);
-        };
-        if (round % 2 == 0) {
-            clickOnce();
-            directOnce();
-        } else {
-            directOnce();
-            clickOnce();
-        }
-    }
+    bench::RunRounds(
+        1, rounds,
+        {
+            [&](bool measure) {
+                Form1->Memo3->SetText({});
+                Form1->Memo2->SetText({});
+                const double seconds = bench::TimeSeconds([&] {
+                    Form1->Button1->Click();
+                    Application->ProcessMessages(); // the pane painted
+                });
+                if (Form1->Memo3->Text() != expectedPane) {
+                    throw std::runtime_error(
+                        "the window did not show the interpreter's messages for " + name);
+                }
+                if (measure)
+                    click.Add(seconds);
+            },
+            [&](bool measure) {
+                const double seconds = bench::TimeSeconds([&] { bench::SpawnAndCollect(direct); });
+                if (measure)
+                    reference.Add(seconds);
+            },
+        });
     bench::PrintRow({"Qt window: " + name + " vs perl -wc", bench::Milliseconds(click.Median()),
                      bench::Milliseconds(reference.Median()), bench::PairedRatio(click, reference),
                      1.15, true});

@@ -43,23 +43,35 @@ std::optional<Target> TargetOf(const std::string& path) {
     target.path = resolved ? std::string(resolved.get()) : path;
     const std::size_t slash = target.path.rfind('/');
     if (slash == std::string::npos) {
-        target.folder = ".";
+        target.folder.assign(1, '.');
         target.name = target.path;
     } else {
-        target.folder = slash == 0 ? "/" : target.path.substr(0, slash);
-        target.name = target.path.substr(slash + 1);
+        // Kept to the part before the slash (the root keeps its slash); assigned by length,
+        // which GCC 12 at -O3 does not take for an overlapping copy.
+        target.folder.assign(target.path, 0, slash == 0 ? 1 : slash);
+        target.name.assign(target.path, slash + 1);
     }
     return target;
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    // Appended to, not built by prepending: GCC 12 at -O3 takes a prepended literal for an
+    // overlapping copy.
+    std::string path = folder == "/" ? std::string() : folder;
+    path.append("/").append(name);
+    return path;
 }
 
 std::string TemporaryName(const Target& target) {
     static std::atomic<unsigned> counter{0};
-    return "." + target.name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) +
-           std::string(kTemporaryEnding);
+    std::string name(".");
+    name.append(target.name)
+        .append(".")
+        .append(std::to_string(::getpid()))
+        .append(".")
+        .append(std::to_string(counter++))
+        .append(kTemporaryEnding);
+    return name;
 }
 
 bool AllDigits(std::string_view text) {
