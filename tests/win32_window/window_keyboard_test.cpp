@@ -145,13 +145,23 @@ TEST_F(WindowKeyboardTest, MouseClicksRunTheHandlers) {
     EXPECT_EQ(checkClicks, 1);
 }
 
+// The banner shown, counting its clicks.
+class BannerTest : public Win32WindowTest {
+protected:
+    void SetUp() override {
+        Win32WindowTest::SetUp();
+        ShowWindow();
+        form->Image10->OnClick = [this](TObject*) { ++clicks; };
+        banner = Handle(form->Image10);
+    }
+
+    int clicks = 0;
+    HWND banner = nullptr;
+};
+
 // The banner acts once the button comes up over it after going down on it, as a push button
 // does; between the two it holds the mouse, so that the release is seen wherever it happens.
-TEST_F(WindowKeyboardTest, BannerClicksOnReleaseOverIt) {
-    ShowWindow();
-    int clicks = 0;
-    form->Image10->OnClick = [&](TObject*) { ++clicks; };
-    const HWND banner = Handle(form->Image10);
+TEST_F(BannerTest, ClicksOnReleaseOverIt) {
     const LPARAM inside = MAKELPARAM(10, 10);
     const LPARAM lastPixel = MAKELPARAM(form->Image10->Width - 1, form->Image10->Height - 1);
     const LPARAM right = MAKELPARAM(form->Image10->Width + 20, 10);
@@ -206,11 +216,7 @@ TEST_F(WindowKeyboardTest, BannerClicksOnReleaseOverIt) {
 
 // The same through the system's mouse input: the press and the release find the picture, and
 // a release away from it after a press on it clicks nothing.
-TEST_F(WindowKeyboardTest, BannerTakesTheMousesClick) {
-    ShowWindow();
-    int clicks = 0;
-    form->Image10->OnClick = [&](TObject*) { ++clicks; };
-    const HWND banner = Handle(form->Image10);
+TEST_F(BannerTest, TakesTheMousesClick) {
     RECT onScreen{};
     ::GetWindowRect(banner, &onScreen);
 
