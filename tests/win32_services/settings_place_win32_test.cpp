@@ -74,8 +74,9 @@ TEST_F(SettingsPlaceWin32Test, ElseTheUsersApplicationDataFolderHoldsThem) {
         EXPECT_EQ(base, userFolder_ + "\\Vantrel");
         ASSERT_TRUE(fs::is_directory(NativePath(userFolder_)));
         // Same file, same rules: a value stored there reads back.
-        EXPECT_TRUE(WriteProfileString(base + ".ini", "Start", "Option", "-wc"));
-        EXPECT_EQ(ReadProfileString(base + ".ini", "Start", "Option", ""), "-wc");
+        const TIniFile settings(base + ".ini");
+        EXPECT_TRUE(settings.WriteString("Start", "Option", "-wc"));
+        EXPECT_EQ(settings.ReadString("Start", "Option", ""), "-wc");
         EXPECT_TRUE(fs::is_empty(NativePath(folder_.Path())));
         fs::remove(NativePath(base + ".ini"));
     }
