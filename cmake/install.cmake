@@ -23,6 +23,31 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  # What Debian asks of every package's documentation folder and CPack does not make: the
+  # licence in the machine-readable copyright format (taken from LICENSE), and a changelog
+  # compressed at the highest level, without a time stamp.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE VANTREL_LICENSE_TEXT)
+  string(REGEX REPLACE "^MIT License\n\n(Copyright \\(c\\) )?([^\n]*)\n\n" ""
+         VANTREL_LICENSE_BODY "${VANTREL_LICENSE_TEXT}")
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${VANTREL_LICENSE_TEXT}")
+  set(VANTREL_COPYRIGHT_HOLDER "${CMAKE_MATCH_1}")
+  string(STRIP "${VANTREL_LICENSE_BODY}" VANTREL_LICENSE_BODY)
+  string(REPLACE "\n\n" "\n.\n" VANTREL_LICENSE_BODY "${VANTREL_LICENSE_BODY}")
+  string(REPLACE "\n" "\n " VANTREL_LICENSE_BODY "${VANTREL_LICENSE_BODY}")
+  file(WRITE ${CMAKE_BINARY_DIR}/install/copyright
+       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+       "Upstream-Name: vantrel\n"
+       "Source: ${VANTREL_HOMEPAGE}\n\n"
+       "Files: *\n"
+       "Copyright: ${VANTREL_COPYRIGHT_HOLDER}\n"
+       "License: Expat\n ${VANTREL_LICENSE_BODY}\n")
+  configure_file(${PROJECT_SOURCE_DIR}/res/linux/changelog.in ${CMAKE_BINARY_DIR}/install/changelog
+                 @ONLY)
+  execute_process(COMMAND gzip -n -9 -f -k ${CMAKE_BINARY_DIR}/install/changelog
+                  COMMAND_ERROR_IS_FATAL ANY)
+  install(FILES ${CMAKE_BINARY_DIR}/install/copyright ${CMAKE_BINARY_DIR}/install/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME vantrel)

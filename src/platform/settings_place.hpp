@@ -26,8 +26,9 @@ enum class ProgramLayout {
 std::string SettingsBasePath(const std::string& programFile, ProgramLayout layout);
 
 // The same for the running program's file `programFile`, whose layout is Installed when the
-// program was built so (config::kInstalledLayout), and on Linux also when it lies in a folder
-// that the build installs programs into (config::kInstalledProgramFolders).
+// program was built so (config::kInstalledLayout), and on Linux also when the installed
+// desktop entry lies where an install puts it, seen from the program's folder
+// (config::kInstalledEntryFromProgramFolder).
 std::string SettingsBasePath(const std::string& programFile);
 
 } // namespace vantrel::platform

@@ -31,7 +31,10 @@ std::string LinkFileSuffix();
 // it throws nothing and shows nothing.
 // On Linux the shortcut is a desktop entry. One saved into the applications folder of
 // ShellFolderPath(SendTo) also registers the program for Perl scripts, and the folder is
-// created when it is missing; one saved anywhere else is an executable launcher.
+// created when it is missing; it is saved under the application's id there
+// (config::kApplicationId + ".desktop", whatever file name `linkPath` gives), the file id of
+// the installed entry, so that the user's entry stands in for the system's and the program
+// is listed once. One saved anywhere else is an executable launcher.
 bool SaveShortcut(const std::string& target, const std::string& linkPath,
                   const std::string& description, const std::string& workingDirectory);
 

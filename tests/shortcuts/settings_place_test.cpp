@@ -87,31 +87,44 @@ TEST_F(SettingsPlace, AnExistingSettingsFolderKeepsItsFilesAndMode) {
     EXPECT_EQ(ModeOf(folder) & 0777, 0750u);
 }
 
-// The program knows it was installed by the folder it runs from: the package's /usr/bin, or
-// the folder `cmake --install` puts it into. Only the folder counts, not the program's name.
-TEST_F(SettingsPlace, TheRunningProgramsFolderTellsAnInstalledProgram) {
+// The program knows it was installed by the desktop entry the install puts beside it
+// (bin/../share/applications/<id>.desktop), wherever the install's root lies: the package's
+// /usr, an install's prefix, a package unpacked elsewhere.
+TEST_F(SettingsPlace, TheInstalledEntryBesideTheRunningProgramTellsAnInstalledProgram) {
     const fs::path config = scratch_.Path() / "config";
     env_.Set("XDG_CONFIG_HOME", config.string());
     const std::string perUser = (config / "vantrel" / "Vantrel").string();
+    const std::string beside = (programFolder_ / "Vantrel").string();
+    const std::string entry = config::kInstalledEntryFromProgramFolder;
     const struct {
-        std::string programFile;
+        const char* name;
+        std::string madeFromProgramFolder; // a file made there, relative to the program's folder
         std::string expected;
     } cases[] = {
-        {"/usr/bin/vantrel", perUser},
-        {"/usr/bin/renamed", perUser},
-        {std::string(config::kInstalledProgramFolders)
-                 .substr(0, std::string(config::kInstalledProgramFolders).find(';')) +
-             "/vantrel",
-         perUser},
-        {programFile_, (programFolder_ / "Vantrel").string()},
-        {"/usr/bin/sub/vantrel", "/usr/bin/sub/Vantrel"},
-        {"/usr/vantrel", "/usr/Vantrel"},
-        {"/usr/binx/vantrel", "/usr/binx/Vantrel"},
+        {"nothing beside", "", beside},
+        {"installed entry", entry, perUser},
+        {"another application's entry", "../share/applications/other.desktop", beside},
+        {"entry in the program's own folder", std::string(config::kApplicationId) + ".desktop",
+         beside},
     };
     for (const auto& c : cases) {
-        const std::string expected = config::kInstalledLayout ? perUser : c.expected;
-        EXPECT_EQ(SettingsBasePath(c.programFile), expected) << c.programFile;
+        SCOPED_TRACE(c.name);
+        fs::remove_all(scratch_.Path() / "share");
+        fs::remove_all(config);
+        if (!c.madeFromProgramFolder.empty()) {
+            const fs::path made = programFolder_ / c.madeFromProgramFolder;
+            fs::create_directories(made.parent_path());
+            test::WriteFile(made, "[Desktop Entry]\n");
+        }
+        EXPECT_EQ(SettingsBasePath(programFile_), config::kInstalledLayout ? perUser : c.expected);
+        if (c.madeFromProgramFolder.find('/') == std::string::npos &&
+            !c.madeFromProgramFolder.empty()) {
+            fs::remove(programFolder_ / c.madeFromProgramFolder);
+        }
     }
+    // A folder where the entry should be is not one.
+    fs::create_directories(programFolder_ / entry);
+    EXPECT_EQ(SettingsBasePath(programFile_), config::kInstalledLayout ? perUser : beside);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // at its creation: look each folder up, and save a shortcut into each one found.
 #include "platform/shortcuts.hpp"
 
+#include "build_config.hpp"
 #include "desktop_entry_reader.hpp"
 #include "scratch.hpp"
 
@@ -40,6 +41,8 @@ using test::WriteFile;
 using Keys = std::map<std::string, std::string>;
 
 const std::string kEntryFileName = std::string(kShortcutName) + ".desktop";
+// The application entry is saved under the installed entry's file id.
+const std::string kApplicationEntryFileName = std::string(config::kApplicationId) + ".desktop";
 
 class Shortcuts : public testing::Test {
 protected:
@@ -62,7 +65,7 @@ protected:
 
     fs::path DesktopEntry() const { return home_ / "Desktop" / kEntryFileName; }
     fs::path ApplicationEntry() const {
-        return scratch_.Path() / "data" / "applications" / kEntryFileName;
+        return scratch_.Path() / "data" / "applications" / kApplicationEntryFileName;
     }
 
     static Keys KeysOf(const fs::path& entry) {
@@ -134,7 +137,8 @@ TEST_F(Shortcuts, MissingApplicationsFolderIsMadeForItsOwnerOnly) {
     // Under the default data home below HOME, and under an XDG_DATA_HOME that exists.
     environment_.Unset("XDG_DATA_HOME");
     PlaceShortcuts(target_);
-    EXPECT_TRUE(fs::is_regular_file(home_ / ".local/share/applications" / kEntryFileName));
+    EXPECT_TRUE(
+        fs::is_regular_file(home_ / ".local/share/applications" / kApplicationEntryFileName));
     for (const char* made : {".local", ".local/share", ".local/share/applications"}) {
         EXPECT_EQ(ModeOf(home_ / made), 0700u) << made;
     }
@@ -169,7 +173,8 @@ TEST_F(Shortcuts, ExistingFilesAreReplacedAndNothingElseIsLeft) {
     EXPECT_EQ(KeysOf(elsewhere)["Type"], "Application");
     EXPECT_EQ(ModeOf(elsewhere), 0644u);
     EXPECT_EQ(NamesIn(home_ / "Desktop"), std::vector<std::string>{kEntryFileName});
-    EXPECT_EQ(NamesIn(ApplicationEntry().parent_path()), std::vector<std::string>{kEntryFileName});
+    EXPECT_EQ(NamesIn(ApplicationEntry().parent_path()),
+              std::vector<std::string>{kApplicationEntryFileName});
     EXPECT_EQ(NamesIn(elsewhere.parent_path()), std::vector<std::string>{"vantrel.desktop"});
 }
 

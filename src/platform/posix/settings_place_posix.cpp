@@ -1,8 +1,9 @@
 // The settings file on Linux: beside the program, or for an installed program under
 // $XDG_CONFIG_HOME/vantrel (by default ~/.config/vantrel). A program is installed when it was
-// built so, or when it runs from the folder its build installs programs into (/usr/bin for the
-// package); a build folder or a copied folder is never one. Whether the program's folder can
-// be written plays no part: root can write into /usr/bin, and must not.
+// built so, or when the install's desktop entry lies where the install puts it, seen from the
+// program's folder (/usr/bin/../share/applications/... for the package); a build folder or a
+// copied folder has none. Whether the program's folder can be written plays no part: root can
+// write into /usr/bin, and must not.
 #include "platform/settings_place.hpp"
 
 #include "build_config.hpp"
@@ -13,8 +14,6 @@
 
 #include <sys/stat.h>
 
-#include <string_view>
-
 namespace vantrel::platform {
 namespace {
 
@@ -23,21 +22,9 @@ constexpr const char* kUserFolderName = "vantrel";
 // Folders made under the user's settings folder are the user's alone.
 constexpr mode_t kCreatedFolderMode = 0700;
 
-// Whether `folder` (with its trailing '/') is one of `folders`, separated by ';' and written
-// with or without a trailing '/'.
-bool InstalledProgramFolder(const std::string& folder, std::string_view folders) {
-    while (!folders.empty()) {
-        const std::size_t end = folders.find(';');
-        std::string entry(folders.substr(0, end));
-        folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
-        if (!entry.empty() && !entry.ends_with('/')) {
-            entry += '/';
-        }
-        if (!entry.empty() && entry == folder) {
-            return true;
-        }
-    }
-    return false;
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -56,9 +43,10 @@ std::string SettingsBasePath(const std::string& programFile, ProgramLayout layou
 }
 
 std::string SettingsBasePath(const std::string& programFile) {
+    const std::string folder = FolderOfPath(programFile);
     const bool installed =
         config::kInstalledLayout ||
-        InstalledProgramFolder(FolderOfPath(programFile), config::kInstalledProgramFolders);
+        (!folder.empty() && IsRegularFile(folder + config::kInstalledEntryFromProgramFolder));
     return SettingsBasePath(programFile,
                             installed ? ProgramLayout::Installed : ProgramLayout::Portable);
 }

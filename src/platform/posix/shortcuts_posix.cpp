@@ -3,6 +3,7 @@
 // the program for Perl scripts.
 #include "platform/shortcuts.hpp"
 
+#include "build_config.hpp"
 #include "core/desktop_entry.hpp"
 #include "platform/posix/file_replace.hpp"
 #include "platform/posix/xdg_folders.hpp"
@@ -117,7 +118,12 @@ bool SaveShortcut(const std::string& target, const std::string& linkPath,
                 return false;
             }
         }
-        return posix::ReplaceFile(linkPath, core::DesktopEntryText(entry),
+        // The application entry carries the installed entry's file id, so that it stands in
+        // for that one: the program is then listed once, in the menu and under "Open With".
+        const std::string path = isApplicationEntry ? *applications + "/" + config::kApplicationId +
+                                                          kDesktopEntryExtension
+                                                    : linkPath;
+        return posix::ReplaceFile(path, core::DesktopEntryText(entry),
                                   isApplicationEntry ? kApplicationEntryMode : kLauncherMode);
     } catch (...) {
         // Only running out of memory can land here; the caller is told the save failed.
