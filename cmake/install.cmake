@@ -7,6 +7,9 @@ if(WIN32)
   install(TARGETS vantrel RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 else()
+  # The package's name, lower case, as Debian names the documentation folder (GNUInstallDirs'
+  # DOCDIR would take the project's name, "Vantrel").
+  set(VANTREL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/vantrel)
   install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   # The desktop entry starts the program by name from the search path, as installed.
@@ -22,7 +25,7 @@ else()
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/icons/hicolor
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+          DESTINATION ${VANTREL_DOCDIR})
 
   # What Debian asks of every package's documentation folder and CPack does not make: the
   # licence in the machine-readable copyright format (taken from LICENSE), and a changelog
@@ -47,7 +50,7 @@ else()
   execute_process(COMMAND gzip -n -9 -f -k ${CMAKE_BINARY_DIR}/install/changelog
                   COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${CMAKE_BINARY_DIR}/install/copyright ${CMAKE_BINARY_DIR}/install/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+          DESTINATION ${VANTREL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME vantrel)
@@ -58,7 +61,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Perl syntax checker for the desktop")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 Vantrel checks the syntax of a Perl script: name a script, or drop it on the
 program, and it runs perl -wc on it as a hidden child and shows the messages
-perl writes. It offers itself under "Open With" for Perl scripts and keeps its
+perl writes. It offers itself in the file manager's Open With menu for Perl
+scripts and keeps its
 settings in ~/.config/vantrel.
 
 Licensed under the MIT licence.]=])

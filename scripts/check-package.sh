@@ -46,7 +46,7 @@ deb=${debs[0]}
 dpkg-deb --field "$deb" Package Version Section Depends Recommends Maintainer
 
 echo "--- lintian: no errors"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
 
 echo "--- dpkg -x: the files"
 root=$work/root

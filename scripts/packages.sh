@@ -8,6 +8,9 @@ VANTREL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev 
 VANTREL_DISPLAY_PACKAGES=(xvfb xauth xdotool openbox imagemagick x11-utils wmctrl)
 # The Linux suites, and the format check every part of ./test starts with.
 VANTREL_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev python3 procps clang-format)
+# The package checks: desktop-file-validate, appstreamcli, lintian, and dpkg-shlibdeps for
+# the .deb's dependencies.
+VANTREL_PACKAGE_CHECK_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev)
 # The fuzz targets: clang with libFuzzer.
 VANTREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows program and its suites: the cross compiler, GoogleTest's sources, Wine.
