@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "build_config.hpp"
 #include "form_fixture.hpp"
 
 namespace fs = std::filesystem;
@@ -23,8 +24,9 @@ protected:
         std::ofstream(home.SettingsFile(), std::ios::binary) << text;
     }
     fs::path DesktopEntry() const { return home.Desktop() / "perlの文法チェック.desktop"; }
+    // The application entry carries the installed entry's file id.
     fs::path ApplicationsEntry() const {
-        return home.Applications() / "perlの文法チェック.desktop";
+        return home.Applications() / (std::string(config::kApplicationId) + ".desktop");
     }
     void RemoveShortcuts() {
         fs::remove(DesktopEntry());
