@@ -76,7 +76,7 @@ bool WaitReady(int fd) {
 // its stores.
 std::vector<std::string> LeftOver(const std::filesystem::path& folder) {
     std::vector<std::string> others;
-    for (const std::string& name : Names(folder)) {
+    for (const std::string& name : NamesIn(folder)) {
         if (name != "Vantrel.ini") {
             EXPECT_TRUE(name.starts_with(".Vantrel.ini.") && name.ends_with(".tmp")) << name;
             others.push_back(name);
@@ -92,7 +92,7 @@ TEST_P(CrashSafetyTest, KilledWriterLeavesOneWholeFileAndNoTemporaryLasts) {
     const std::string base = folder.File("Vantrel");
     const std::string file = base + ".ini";
     const std::string whole[2] = {CrashFile(0), CrashFile(1)};
-    WriteBytes(file, whole[0]);
+    WriteWholeFile(file, whole[0]);
 
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -118,7 +118,7 @@ TEST_P(CrashSafetyTest, KilledWriterLeavesOneWholeFileAndNoTemporaryLasts) {
         ++kills;
         ASSERT_TRUE(started) << "the writer never stored its first value";
 
-        const std::string now = ReadBytes(file);
+        const std::string now = ReadWholeFile(file);
         ASSERT_TRUE(now == whole[0] || now == whole[1])
             << "after kill " << kills << " the file holds " << now.size() << " bytes";
         // What the last writer left; the next one clears it away before its first store.

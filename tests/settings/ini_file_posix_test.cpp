@@ -18,11 +18,11 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Names;
+using test::NamesIn;
 using test::PermissionBits;
-using test::ReadBytes;
+using test::ReadWholeFile;
 using test::ScratchFolder;
-using test::WriteBytes;
+using test::WriteWholeFile;
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ TEST(IniFilePosixTest, AnswersTheSharedReadCases) {
         std::string path = folder.File("Vantrel.ini");
         switch (c.place) {
         case Place::File:
-            WriteBytes(path, c.text);
+            WriteWholeFile(path, c.text);
             break;
         case Place::NoFile:
             break;
@@ -64,27 +64,27 @@ TEST_F(IniFileTest, StoresLongValuesWholeAndReadsThemCutAtAWholeCharacter) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteProfileString(file_, "start", "option", c.stored));
-        EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=" + c.stored + "\r\n") << "stored whole";
+        EXPECT_EQ(ReadWholeFile(file_), "[start]\r\noption=" + c.stored + "\r\n") << "stored whole";
         EXPECT_EQ(ReadProfileString(file_, "start", "option", "-wc"), c.read);
     }
 }
 
 TEST_F(IniFileTest, StoreKeepsPermissionBitsAndFollowsLinks) {
-    WriteBytes(file_, "[start]\noption=-wc\n");
+    WriteWholeFile(file_, "[start]\noption=-wc\n");
     ASSERT_EQ(::chmod(file_.c_str(), 0640), 0);
     const std::string link = folder_.File("link.ini");
     fs::create_symlink("Vantrel.ini", link);
 
     ASSERT_TRUE(WriteProfileString(link, "start", "option", "-c"));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(file_), "[start]\noption=-c\n");
+    EXPECT_EQ(ReadWholeFile(file_), "[start]\noption=-c\n");
     EXPECT_EQ(PermissionBits(file_), 0640u);
-    EXPECT_EQ(Names(folder_.Path()), (std::vector<std::string>{"Vantrel.ini", "link.ini"}));
+    EXPECT_EQ(NamesIn(folder_.Path()), (std::vector<std::string>{"Vantrel.ini", "link.ini"}));
 }
 
 TEST_F(IniFileTest, RefusedStoresLeaveTheFileAsItWas) {
     const std::string before = "[start]\r\noption=-wc\r\n";
-    WriteBytes(file_, before);
+    WriteWholeFile(file_, before);
     // A value that would carry lines of its own, a file nobody may write (which even the
     // superuser leaves alone), a folder in place of the file, a missing folder.
     EXPECT_FALSE(WriteProfileString(file_, "start", "option", "-c\r\n[program]\r\nshortcut=1"));
@@ -95,8 +95,8 @@ TEST_F(IniFileTest, RefusedStoresLeaveTheFileAsItWas) {
     EXPECT_FALSE(WriteProfileString(folder_.File("sub.ini"), "start", "option", "-c"));
     EXPECT_FALSE(WriteProfileString(folder_.File("missing/Vantrel.ini"), "start", "option", "-c"));
 
-    EXPECT_EQ(ReadBytes(file_), before);
-    EXPECT_EQ(Names(folder_.Path()), (std::vector<std::string>{"Vantrel.ini", "sub.ini"}))
+    EXPECT_EQ(ReadWholeFile(file_), before);
+    EXPECT_EQ(NamesIn(folder_.Path()), (std::vector<std::string>{"Vantrel.ini", "sub.ini"}))
         << "no fresh file left behind";
 }
 
@@ -121,9 +121,9 @@ TEST_F(IniFileTest, ReadRemovesStaleTemporariesOfTheFileOnly) {
         {".Other.ini." + gone + ".0.tmp", false},
         {".Vantrel.ini.bak." + gone + ".0.tmp", false},
     };
-    WriteBytes(file_, "[start]\r\noption=-c\r\n");
+    WriteWholeFile(file_, "[start]\r\noption=-c\r\n");
     for (const auto& c : cases) {
-        WriteBytes(folder_.File(c.name), "half");
+        WriteWholeFile(folder_.File(c.name), "half");
     }
     fs::last_write_time(folder_.File(cases[2].name),
                         fs::file_time_type::clock::now() - std::chrono::minutes(11));

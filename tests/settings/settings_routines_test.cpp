@@ -18,12 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace cases = vantrel::test::settings;
-using vantrel::test::Names;
+using vantrel::test::NamesIn;
 using vantrel::test::PermissionBits;
-using vantrel::test::ReadBytes;
+using vantrel::test::ReadWholeFile;
 using vantrel::test::RunAsNobody;
 using vantrel::test::ScratchFolder;
-using vantrel::test::WriteBytes;
+using vantrel::test::WriteWholeFile;
 
 const std::string kCannotWrite = " に書き込めません";
 
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(SettingsRoutinesTest, FlagReadsAsAnInteger) {
     for (const cases::FlagCase& c : cases::kFlagCases) {
-        WriteBytes(file_, std::string("[program]\r\nshortcut=") + c.stored + "\r\n");
+        WriteWholeFile(file_, std::string("[program]\r\nshortcut=") + c.stored + "\r\n");
         EXPECT_EQ(ReadIniBool(base_, "program", "shortcut", true), c.read)
             << '"' << c.stored << '"';
     }
@@ -52,35 +52,35 @@ TEST_F(SettingsRoutinesTest, FirstCloseWritesBothSectionsInOrder) {
 
     WriteIniString(base_, "start", "option", "-wc");
     WriteIniBool(base_, "program", "shortcut", false);
-    EXPECT_EQ(ReadBytes(file_), cases::kFirstCloseText);
+    EXPECT_EQ(ReadWholeFile(file_), cases::kFirstCloseText);
 
     WriteIniString(base_, "start", "option", "");
     WriteIniBool(base_, "program", "shortcut", true);
-    EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=\r\n[program]\r\nshortcut=1\r\n");
+    EXPECT_EQ(ReadWholeFile(file_), "[start]\r\noption=\r\n[program]\r\nshortcut=1\r\n");
     EXPECT_EQ(ReadIniString(base_, "start", "option", "-wc"), "") << "empty, not the default";
 }
 
 TEST_F(SettingsRoutinesTest, WriteKeepsEveryOtherLine) {
-    WriteBytes(file_, cases::kHandEditedText);
+    WriteWholeFile(file_, cases::kHandEditedText);
     for (const cases::Value& store : cases::kStoresIntoHandEdited) {
         WriteIniString(base_, store.section, store.key, store.value);
     }
-    EXPECT_EQ(ReadBytes(file_), "; Vantrel settings\n"
-                                "# edited by hand\r\n"
-                                "\n"
-                                "[Start]\n"
-                                "  other = x  \n"
-                                "Option = -c\n"
-                                "\r\n"
-                                "[window]\r\n"
-                                "left=10\r\n"
-                                "shortcut=0\r\n"
-                                "\r\n"
-                                "\r\n"
-                                "[tail]\n"
-                                "k=v\r\n"
-                                "[program]\r\n"
-                                "shortcut=0\r\n");
+    EXPECT_EQ(ReadWholeFile(file_), "; Vantrel settings\n"
+                                    "# edited by hand\r\n"
+                                    "\n"
+                                    "[Start]\n"
+                                    "  other = x  \n"
+                                    "Option = -c\n"
+                                    "\r\n"
+                                    "[window]\r\n"
+                                    "left=10\r\n"
+                                    "shortcut=0\r\n"
+                                    "\r\n"
+                                    "\r\n"
+                                    "[tail]\n"
+                                    "k=v\r\n"
+                                    "[program]\r\n"
+                                    "shortcut=0\r\n");
     for (const cases::Value& read : cases::kReadsAfterStores) {
         EXPECT_EQ(ReadIniString(base_, read.section, read.key, "?"), read.value)
             << read.section << "/" << read.key;
@@ -135,7 +135,7 @@ TEST_F(SettingsRoutinesTest, UnwritableFileOrFolderFailsForAnOrdinaryUser) {
         const std::string base = (caseFolder / "Vantrel").string();
         const std::string file = base + ".ini";
         if (c.fileMode != 0) {
-            WriteBytes(file, before);
+            WriteWholeFile(file, before);
             ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
         }
         ASSERT_EQ(::chmod(caseFolder.c_str(), c.folderMode), 0);
@@ -158,10 +158,10 @@ TEST_F(SettingsRoutinesTest, UnwritableFileOrFolderFailsForAnOrdinaryUser) {
         } else {
             EXPECT_EQ(*told, file + kCannotWrite);
             if (c.fileMode != 0) {
-                EXPECT_EQ(ReadBytes(file), before);
+                EXPECT_EQ(ReadWholeFile(file), before);
                 EXPECT_EQ(PermissionBits(file), c.fileMode);
             }
-            EXPECT_EQ(Names(caseFolder).size(), c.fileMode != 0 ? 1u : 0u);
+            EXPECT_EQ(NamesIn(caseFolder).size(), c.fileMode != 0 ? 1u : 0u);
         }
     }
 }

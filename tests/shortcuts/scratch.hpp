@@ -1,5 +1,5 @@
-// What the shell tests set up: a scratch folder, environment variables put back afterwards,
-// small file helpers, and a way to run a program and collect its output.
+// What the shell tests set up beyond tests/support: environment variables put back
+// afterwards, file modes, and a way to run a program and collect its output.
 #pragma once
 
 #include <sys/types.h>
@@ -10,22 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.hpp"
+#include "whole_file.hpp"
+
 namespace vantrel::test {
-
-// A fresh folder under the system's temporary folder, removed with all it holds. Its mode is
-// 0755 so that a test that drops its privileges can still reach what lies inside.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Sets or unsets environment variables and restores each one's earlier state when it goes.
 class EnvironmentOverride {
@@ -43,12 +31,8 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, const std::string& contents);
 // The permission bits of `path` (not following a final symbolic link).
 mode_t ModeOf(const std::filesystem::path& path);
-// The names in `folder`, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 struct ProgramRun {
     int exitCode = -1; // -1 when it did not end normally

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::EnvironmentOverride;
 using test::ScratchFolder;
-using test::WriteFile;
+using test::WriteWholeFile;
 
 TEST(UserDirFromText, ReadsTheLinesAsXdgUserDirsWritesThem) {
     const std::string home = "/home/u";
@@ -61,7 +61,7 @@ TEST(UserDirFromText, ReadsTheLinesAsXdgUserDirsWritesThem) {
 
 void WriteUserDirs(const fs::path& configHome, const std::string& desktopValue) {
     fs::create_directories(configHome);
-    WriteFile(configHome / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktopValue + "\"\n");
+    WriteWholeFile(configHome / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktopValue + "\"\n");
 }
 
 TEST(ShellFolderPath, DesktopIsFoundOnlyWhereTheUserDirsSayAndWhenItExists) {
@@ -135,7 +135,7 @@ protected:
 };
 
 TEST_F(ShellFolders, DesktopThatIsNoFolderIsNotFound) {
-    WriteFile(home_ / "Desktop", "a file");
+    WriteWholeFile(home_ / "Desktop", "a file");
     EXPECT_EQ(ShellFolderPath(ShellFolder::Desktop), std::nullopt);
 }
 

@@ -32,11 +32,11 @@ using test::ExecArguments;
 using test::ModeOf;
 using test::NamesIn;
 using test::ReadDesktopEntry;
-using test::ReadFile;
+using test::ReadWholeFile;
 using test::RunProgram;
 using test::ScratchFolder;
 using test::UnescapeString;
-using test::WriteFile;
+using test::WriteWholeFile;
 
 using Keys = std::map<std::string, std::string>;
 
@@ -69,7 +69,7 @@ protected:
     }
 
     static Keys KeysOf(const fs::path& entry) {
-        const auto keys = ReadDesktopEntry(ReadFile(entry));
+        const auto keys = ReadDesktopEntry(ReadWholeFile(entry));
         return keys ? *keys : Keys{{"unreadable", entry.string()}};
     }
 
@@ -126,8 +126,8 @@ TEST_F(Shortcuts, UserDirsNameTheDesktop) {
     fs::create_directories(home_ / "Desktop");
     fs::create_directories(home_ / "Arbeitsfläche");
     fs::create_directories(scratch_.Path() / "config");
-    WriteFile(scratch_.Path() / "config" / "user-dirs.dirs",
-              "XDG_DESKTOP_DIR=\"$HOME/Arbeitsfläche\"\n");
+    WriteWholeFile(scratch_.Path() / "config" / "user-dirs.dirs",
+                   "XDG_DESKTOP_DIR=\"$HOME/Arbeitsfläche\"\n");
     PlaceShortcuts(target_);
     EXPECT_TRUE(fs::is_regular_file(home_ / "Arbeitsfläche" / kEntryFileName));
     EXPECT_TRUE(fs::is_empty(home_ / "Desktop"));
@@ -157,12 +157,12 @@ TEST_F(Shortcuts, MissingApplicationsFolderIsMadeForItsOwnerOnly) {
 TEST_F(Shortcuts, ExistingFilesAreReplacedAndNothingElseIsLeft) {
     fs::create_directories(home_ / "Desktop");
     fs::create_directories(ApplicationEntry().parent_path());
-    WriteFile(DesktopEntry(), "old launcher");
+    WriteWholeFile(DesktopEntry(), "old launcher");
     fs::permissions(DesktopEntry(), static_cast<fs::perms>(0444));
     // A symbolic link is followed: the link stays, and the file it points to is replaced.
     const fs::path elsewhere = scratch_.Path() / "elsewhere" / "vantrel.desktop";
     fs::create_directories(elsewhere.parent_path());
-    WriteFile(elsewhere, "kept elsewhere");
+    WriteWholeFile(elsewhere, "kept elsewhere");
     fs::create_symlink(elsewhere, ApplicationEntry());
 
     PlaceShortcuts(target_);
@@ -186,8 +186,8 @@ TEST_F(Shortcuts, SavingRemovesTheTemporariesOfAKilledSave) {
     const std::string ofGoneWriter = "." + kEntryFileName + ".2147483646.0.tmp";
     const std::string ofRunningWriter =
         "." + kEntryFileName + "." + std::to_string(::getpid()) + ".0.tmp";
-    WriteFile(home_ / "Desktop" / ofGoneWriter, "[Desktop Entry]\nTy");
-    WriteFile(home_ / "Desktop" / ofRunningWriter, "[Desktop Entry]\nTy");
+    WriteWholeFile(home_ / "Desktop" / ofGoneWriter, "[Desktop Entry]\nTy");
+    WriteWholeFile(home_ / "Desktop" / ofRunningWriter, "[Desktop Entry]\nTy");
     PlaceShortcuts(target_);
     EXPECT_EQ(NamesIn(home_ / "Desktop"),
               (std::vector<std::string>{ofRunningWriter, kEntryFileName}));
@@ -208,7 +208,7 @@ TEST_F(Shortcuts, IconIsThePictureBesideTheProgramWhenThereIsOne) {
     ASSERT_TRUE(SaveShortcut(target_, link.string(), "", ""));
     EXPECT_EQ(KeysOf(link)["Icon"], "vantrel");
 
-    WriteFile(folder / "vantrel.png", "picture");
+    WriteWholeFile(folder / "vantrel.png", "picture");
     ASSERT_TRUE(SaveShortcut(target_, link.string(), "", ""));
     EXPECT_EQ(UnescapeString(KeysOf(link)["Icon"]), (folder / "vantrel.png").string());
 
@@ -225,7 +225,7 @@ TEST_F(Shortcuts, FailuresReturnFalseAndLeaveNothingBehind) {
     } cases[] = {
         {"folder is a regular file",
          [&] {
-             WriteFile(scratch / "plain", "x");
+             WriteWholeFile(scratch / "plain", "x");
              return scratch / "plain" / kEntryFileName;
          }},
         {"link path is a folder",
@@ -237,7 +237,7 @@ TEST_F(Shortcuts, FailuresReturnFalseAndLeaveNothingBehind) {
          [&] { return home_ / "Desktop" / kEntryFileName; }},
         {"applications folder cannot be made",
          [&] {
-             WriteFile(scratch / "data", "x");
+             WriteWholeFile(scratch / "data", "x");
              return scratch / "data" / "applications" / kEntryFileName;
          }},
         {"no file name", [&] { return scratch / "folder/"; }},

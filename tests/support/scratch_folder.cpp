@@ -1,0 +1,42 @@
+#include "scratch_folder.hpp"
+
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+namespace vantrel::test {
+
+namespace fs = std::filesystem;
+
+ScratchFolder::ScratchFolder(const std::string& prefix) {
+    std::random_device seed;
+    std::mt19937_64 pick(seed());
+    const fs::path temp = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = temp / (prefix + "-" + std::to_string(pick() % 1000000000ULL));
+        // create_directory is false when the name is already taken: another try.
+        if (fs::create_directory(candidate)) {
+            path_ = std::move(candidate);
+            fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+            return;
+        }
+    }
+    throw std::runtime_error("no free scratch folder name under " + temp.string());
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    // A test may leave read-only folders behind; give every folder back its write permission.
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    fs::remove_all(path_, ignored);
+}
+
+} // namespace vantrel::test
