@@ -40,6 +40,24 @@ using test::WriteWholeFile;
 
 using Keys = std::map<std::string, std::string>;
 
+// The MIME cache of an applications folder, as update-desktop-database names it.
+constexpr const char* kMimeCacheName = "mimeinfo.cache";
+
+// The first `name` on PATH that can be run, or nothing.
+std::optional<fs::path> FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "";
+    while (!folders.empty()) {
+        const auto folder = folders.substr(0, folders.find(':'));
+        folders.remove_prefix(std::min(folders.size(), folder.size() + 1));
+        const fs::path candidate = fs::path(folder) / name;
+        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
 const std::string kEntryFileName = std::string(kShortcutName) + ".desktop";
 // The application entry is saved under the installed entry's file id.
 const std::string kApplicationEntryFileName = std::string(config::kApplicationId) + ".desktop";
@@ -173,9 +191,24 @@ TEST_F(Shortcuts, ExistingFilesAreReplacedAndNothingElseIsLeft) {
     EXPECT_EQ(KeysOf(elsewhere)["Type"], "Application");
     EXPECT_EQ(ModeOf(elsewhere), 0644u);
     EXPECT_EQ(NamesIn(home_ / "Desktop"), std::vector<std::string>{kEntryFileName});
-    EXPECT_EQ(NamesIn(ApplicationEntry().parent_path()),
-              std::vector<std::string>{kApplicationEntryFileName});
+    // Besides the entry, only the folder's MIME cache (made by the desktop's own tool).
+    auto names = NamesIn(ApplicationEntry().parent_path());
+    std::erase(names, std::string(kMimeCacheName));
+    EXPECT_EQ(names, std::vector<std::string>{kApplicationEntryFileName});
     EXPECT_EQ(NamesIn(elsewhere.parent_path()), std::vector<std::string>{"vantrel.desktop"});
+}
+
+// Desktop environments read an applications folder's file types from its MIME cache; without
+// one the user's entry, which stands in for the installed one, would hide its "Open With".
+TEST_F(Shortcuts, TheApplicationsFolderCacheOffersTheEntryForPerlScripts) {
+    if (!FindProgram("update-desktop-database")) {
+        GTEST_SKIP() << "update-desktop-database (desktop-file-utils) is not installed";
+    }
+    PlaceShortcuts(target_);
+    const std::string cache = ReadWholeFile(ApplicationEntry().parent_path() / kMimeCacheName);
+    for (const char* type : {"application/x-perl=", "text/x-perl="}) {
+        EXPECT_NE(cache.find(type + kApplicationEntryFileName + ";"), std::string::npos) << cache;
+    }
 }
 
 // A start killed while it saved the entries may leave a hidden temporary beside one; the next
@@ -296,21 +329,6 @@ std::vector<std::string> SplitAtNul(const std::string& output) {
         start = end + 1;
     }
     return parts;
-}
-
-// The first `name` on PATH that can be run, or nothing.
-std::optional<fs::path> FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path != nullptr ? path : "";
-    while (!folders.empty()) {
-        const auto folder = folders.substr(0, folders.find(':'));
-        folders.remove_prefix(std::min(folders.size(), folder.size() + 1));
-        const fs::path candidate = fs::path(folder) / name;
-        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
 }
 
 // The helper copied to `folder` as the program the shortcuts start.

@@ -5,9 +5,13 @@
 
 #include "build_config.hpp"
 #include "core/desktop_entry.hpp"
+#include "platform/paths.hpp"
+#include "platform/posix/child_process.hpp"
 #include "platform/posix/file_replace.hpp"
+#include "platform/posix/unique_fd.hpp"
 #include "platform/posix/xdg_folders.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -28,12 +32,6 @@ constexpr const char* kPerlMimeTypes[] = {"application/x-perl", "text/x-perl"};
 constexpr mode_t kCreatedFolderMode = 0700;
 constexpr mode_t kLauncherMode = 0755;
 constexpr mode_t kApplicationEntryMode = 0644;
-
-// The folder part of `path` up to and including its last '/'; a backslash is an ordinary
-// character in a Linux file name.
-std::string FolderPart(const std::string& path) {
-    return path.substr(0, path.find_last_of('/') + 1); // empty when there is no '/'
-}
 
 bool Exists(const std::string& path, mode_t type) {
     struct stat status {};
@@ -77,11 +75,25 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 // The program's own picture when it lies beside the program, else its name in the icon theme.
 std::string IconFor(const std::string& target) {
-    const std::string folder = FolderPart(target);
+    const std::string folder = FolderOfPath(target);
     if (folder.starts_with('/') && Exists(folder + kIconFileName, S_IFREG)) {
         return folder + kIconFileName;
     }
     return kIconName;
+}
+
+// Desktop environments find the file types of the entries in a folder through that folder's
+// MIME cache: without one, an entry of the user's that stands in for the installed one would
+// hide its "Open With" offer. The freedesktop tool rebuilds it; where it is missing, nothing
+// is done.
+void RefreshMimeCache(const std::string& folder) {
+    const posix::UniqueFd nothing(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (!nothing) {
+        return;
+    }
+    posix::ChildProcess tool = posix::ChildProcess::Spawn(
+        {"update-desktop-database", "-q", folder}, nothing.Get(), nothing.Get(), nothing.Get());
+    tool.Wait();
 }
 
 } // namespace
@@ -104,7 +116,7 @@ bool SaveShortcut(const std::string& target, const std::string& linkPath,
     try {
         const auto applications = ApplicationsFolder();
         const bool isApplicationEntry =
-            applications && SameFolder(FolderPart(linkPath), *applications);
+            applications && SameFolder(FolderOfPath(linkPath), *applications);
 
         core::DesktopEntry entry;
         entry.name = kShortcutName;
@@ -123,8 +135,13 @@ bool SaveShortcut(const std::string& target, const std::string& linkPath,
         const std::string path = isApplicationEntry ? *applications + "/" + config::kApplicationId +
                                                           kDesktopEntryExtension
                                                     : linkPath;
-        return posix::ReplaceFile(path, core::DesktopEntryText(entry),
-                                  isApplicationEntry ? kApplicationEntryMode : kLauncherMode);
+        const bool saved =
+            posix::ReplaceFile(path, core::DesktopEntryText(entry),
+                               isApplicationEntry ? kApplicationEntryMode : kLauncherMode);
+        if (saved && isApplicationEntry) {
+            RefreshMimeCache(*applications);
+        }
+        return saved;
     } catch (...) {
         // Only running out of memory can land here; the caller is told the save failed.
         return false;
