@@ -1,8 +1,6 @@
 #include "scratch_home.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -47,13 +45,6 @@ ScratchHome::~ScratchHome() {
     FakeProgramFile().clear();
     std::error_code ignored;
     fs::remove_all(root_, ignored);
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace vantrel::testing

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "whole_file.hpp"
+
 namespace vantrel::testing {
 
 class ScratchHome {
@@ -27,7 +29,7 @@ private:
     std::string savedHome_, savedConfig_, savedData_;
 };
 
-// The whole content of a file; empty when it cannot be read.
-std::string ReadWholeFile(const std::filesystem::path& path);
+// The one whole-file reader of tests/support.
+using test::ReadWholeFile;
 
 } // namespace vantrel::testing
