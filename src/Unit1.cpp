@@ -16,6 +16,7 @@
 #include "platform/shortcuts.hpp"
 #include "platform/stream_memory.hpp"
 
+#include <array>
 #include <chrono>
 #include <string>
 
@@ -51,6 +52,10 @@ public:
         form_.FStopRequested = false;
         form_.FShownSeconds = -1;
         started_ = CheckClock::now();
+        // Greying the inputs moves the focus off the one that has it; it goes back afterwards.
+        for (TControl* control : Inputs())
+            if (control->Focused())
+                focused_ = control;
         form_.Button1->SetText(texts::kStopCaption);
         form_.Button1->Cancel = true;
         SetInputEnabled(false);
@@ -66,6 +71,8 @@ public:
         form_.Memo3->Cursor = TCursor::crDefault;
         form_.Memo3->UpdateLook();
         form_.StatusLabel->SetText("");
+        if (focused_ != nullptr)
+            focused_->SetFocus();
         if (form_.FCloseRequested) {
             form_.FCloseRequested = false;
             Application->Queue([] { Form1->Close(); });
@@ -86,16 +93,20 @@ public:
     }
 
 private:
+    // What takes no input while the check runs: the path, the option and Open.
+    std::array<TControl*, 3> Inputs() const {
+        return {form_.Edit2, form_.ComboBox1, form_.Button4};
+    }
+
     void SetInputEnabled(bool enabled) {
-        for (TControl* control :
-             {static_cast<TControl*>(form_.Edit2), static_cast<TControl*>(form_.ComboBox1),
-              static_cast<TControl*>(form_.Button4)}) {
+        for (TControl* control : Inputs()) {
             control->Enabled = enabled;
             control->UpdateLook();
         }
     }
 
     TForm1& form_;
+    TControl* focused_ = nullptr;
     CheckClock::time_point started_;
 };
 

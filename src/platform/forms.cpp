@@ -47,6 +47,10 @@ void TControl::UpdateLook() {
         peer_->Update();
 }
 
+bool TControl::Focused() const {
+    return peer_ && peer_->Focused();
+}
+
 void TControl::SetFocus() {
     if (peer_)
         peer_->SetFocus();

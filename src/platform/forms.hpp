@@ -39,6 +39,7 @@ public:
     // The designed properties of the control changed; bring the widget in line.
     virtual void Update() {}
     virtual void SetFocus() {}
+    virtual bool Focused() const { return false; }
 };
 
 } // namespace vantrel::platform
@@ -72,6 +73,8 @@ public:
 
     void SetBounds(int left, int top, int width, int height);
     void SetFocus();
+    // Whether the control has the keyboard focus.
+    bool Focused() const;
 
     // Creates the toolkit's peers of this control and its children, parents first.
     void CreatePeers();

@@ -46,6 +46,11 @@ void WidgetPeer::SetFocus() {
         widget_->setFocus(Qt::OtherFocusReason);
 }
 
+bool WidgetPeer::Focused() const {
+    // The window's focus child, also while the window is not (yet) the active one.
+    return widget_ != nullptr && widget_->window()->focusWidget() == widget_;
+}
+
 QSize WidgetPeer::PlacedSize() const {
     return {control_.Width, control_.Height};
 }

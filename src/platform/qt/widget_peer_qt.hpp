@@ -23,6 +23,7 @@ public:
     // in what else it keeps (items, wrapping).
     void Update() override;
     void SetFocus() override;
+    bool Focused() const override;
 
 protected:
     TControl& Control() const { return control_; }

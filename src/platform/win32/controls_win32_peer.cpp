@@ -245,6 +245,10 @@ bool WindowPeer::ShowsBusyPointer(HWND window) {
     return true;
 }
 
+bool WindowPeer::Focused() const {
+    return Handle() != nullptr && ::GetFocus() == Handle();
+}
+
 void WindowPeer::SetFocus() {
     ::SetFocus(Handle());
 }

@@ -30,6 +30,7 @@ public:
     // or not.
     void Update() override;
     void SetFocus() override;
+    bool Focused() const override;
 
     // The control sent its parent the notification `code` (WM_COMMAND).
     virtual void Notify(WORD /*code*/) {}
