@@ -1,6 +1,7 @@
 // The runner against real child processes: the helper program does what each case asks.
 #include "platform/posix/process_posix.hpp"
 
+#include "../common/runner_streams.hpp"
 #include "byte_pattern.hpp"
 #include "core/exceptions.hpp"
 
@@ -27,38 +28,16 @@ namespace {
 
 using core::ByteStream;
 using core::CommandLine;
+using test::Contents;
+using test::FirstDifference;
+using test::kMiB;
 using test::PatternBytes;
 using test::PatternStream;
-
-constexpr std::size_t kMiB = 1 << 20;
-
-std::string Contents(const ByteStream& stream) {
-    return std::string(stream.Data(), stream.Size());
-}
-
-ByteStream StreamHolding(const std::string& bytes, std::size_t position) {
-    ByteStream stream;
-    stream.WriteBuffer(bytes.data(), bytes.size());
-    stream.SetPosition(position);
-    return stream;
-}
+using test::StreamHolding;
 
 CommandLine Helper(std::vector<std::string> actions) {
     actions.insert(actions.begin(), VANTREL_CHILD_HELPER);
     return CommandLine{"", actions};
-}
-
-// Where two long byte strings first differ, so that a failure does not print megabytes.
-std::string FirstDifference(const std::string& actual, const std::string& expected) {
-    if (actual == expected) {
-        return "none";
-    }
-    std::size_t i = 0;
-    while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) {
-        ++i;
-    }
-    return "at byte " + std::to_string(i) + " of " + std::to_string(actual.size()) + " (expected " +
-           std::to_string(expected.size()) + ")";
 }
 
 std::size_t CountOpenDescriptors() {
@@ -167,26 +146,20 @@ INSTANTIATE_TEST_SUITE_P(, RunChildTest,
                              return info.param == ExitWatchKind::Pidfd ? "Pidfd" : "ChildSignal";
                          });
 
-TEST_P(RunChildTest, FeedsTheInputFromItsPositionToItsEndThenClosesIt) {
-    struct Case {
-        std::size_t size;
-        std::size_t position;
+#include "../common/runner_contract.hpp"
+
+// More than a pipe holds, echoed back: feeding and draining must go on together or neither
+// side moves.
+std::vector<FeedCase> ExtraFeedSizes() {
+    return {FeedCase{3 * kTransferSize + 5, 0}, FeedCase{4 * kMiB, 0}};
+}
+
+// A child ended by a signal is given 128 and the signal's number.
+std::vector<EndingCase> ExtraEndings() {
+    return {
+        {{"shout=killed", "signal=9"}, 128 + 9, "", "killed"},
+        {{"say=terminated", "signal=15"}, 128 + 15, "terminated", ""},
     };
-    // Empty: the child reads the end at once. One transfer exactly: the end is found by a
-    // read of nothing. More than a pipe holds, echoed back: feeding and draining must go on
-    // together or neither side moves.
-    for (const Case c : {Case{0, 0}, Case{kTransferSize, 0}, Case{10000, 1000},
-                         Case{3 * kTransferSize + 5, 0}, Case{4 * kMiB, 0}}) {
-        SCOPED_TRACE("input of " + std::to_string(c.size) + " from " + std::to_string(c.position));
-        const std::string input = PatternBytes(PatternStream::Output, c.size);
-        const Outcome outcome = Run({"echo"}, input, c.position);
-        EXPECT_TRUE(outcome.run.launched);
-        EXPECT_EQ(outcome.run.exitCode, 0);
-        EXPECT_FALSE(outcome.run.waitFailed);
-        EXPECT_EQ(FirstDifference(outcome.output, input.substr(c.position)), "none");
-        EXPECT_EQ(outcome.error, "");
-        EXPECT_EQ(outcome.inputPosition, c.size);
-    }
 }
 
 TEST_P(RunChildTest, StopsFeedingAChildThatDoesNotReadItsInput) {
@@ -203,57 +176,6 @@ TEST_P(RunChildTest, StopsFeedingAChildThatDoesNotReadItsInput) {
         EXPECT_EQ(outcome.output, "done");
         EXPECT_LT(outcome.inputPosition, input.size());
     }
-}
-
-TEST_P(RunChildTest, CollectsBothStreamsWholeAndInOrder) {
-    const std::string output = PatternBytes(PatternStream::Output, kMiB);
-    const std::string error = PatternBytes(PatternStream::Error, kMiB);
-    // Whole: the child blocks on a full pipe while the other is empty. Then chunks around
-    // the pipe's size and an odd size that never lines up with a transfer.
-    for (const std::size_t chunk : {kMiB, std::size_t{65536}, std::size_t{997}}) {
-        SCOPED_TRACE("chunks of " + std::to_string(chunk));
-        const Outcome outcome = Run({"both=" + std::to_string(kMiB) + "/" + std::to_string(chunk)});
-        EXPECT_EQ(outcome.run.exitCode, 0);
-        EXPECT_EQ(FirstDifference(outcome.output, output), "none");
-        EXPECT_EQ(FirstDifference(outcome.error, error), "none");
-    }
-}
-
-TEST_P(RunChildTest, CollectsWhatTheChildWritesJustBeforeItEndsAndItsExitCode) {
-    struct Case {
-        std::vector<std::string> actions;
-        int exitCode;
-        std::string output;
-        std::string error;
-    };
-    const Case cases[] = {
-        {{}, 0, "", ""},
-        {{"say=last words", "shout=and a warning", "exit=3"}, 3, "last words", "and a warning"},
-        {{"out=300000", "exit=255"}, 255, PatternBytes(PatternStream::Output, 300000), ""},
-        {{"shout=killed", "signal=9"}, 128 + 9, "", "killed"},
-        {{"say=terminated", "signal=15"}, 128 + 15, "terminated", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("exit code " + std::to_string(c.exitCode));
-        const Outcome outcome = Run(c.actions);
-        EXPECT_TRUE(outcome.run.launched);
-        EXPECT_FALSE(outcome.run.waitFailed);
-        EXPECT_EQ(outcome.run.exitCode, c.exitCode);
-        EXPECT_EQ(FirstDifference(outcome.output, c.output), "none");
-        EXPECT_EQ(outcome.error, c.error);
-    }
-}
-
-TEST_P(RunChildTest, WritesAtTheOutputStreamsPositions) {
-    ByteStream input;
-    ByteStream output = StreamHolding("0123456789", 4);
-    ByteStream error = StreamHolding("abc", 3);
-    const ChildRun run = RunWith(Helper({"say=xyz", "shout=!"}), input, output, error);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Contents(output), "0123xyz789");
-    EXPECT_EQ(output.Position(), 7u);
-    EXPECT_EQ(Contents(error), "abc!");
-    EXPECT_EQ(error.Position(), 4u);
 }
 
 TEST_P(RunChildTest, ReportsAProgramThatCannotBeStartedAndTouchesNoStream) {

@@ -2,6 +2,7 @@
 // what each case asks.
 #include "platform/win32/process_win32.hpp"
 
+#include "../common/runner_streams.hpp"
 #include "byte_pattern.hpp"
 #include "core/exceptions.hpp"
 #include "platform/win32/unique_handle.hpp"
@@ -26,21 +27,12 @@ namespace {
 
 using core::ByteStream;
 using core::CommandLine;
+using test::Contents;
+using test::FirstDifference;
+using test::kMiB;
 using test::PatternBytes;
 using test::PatternStream;
-
-constexpr std::size_t kMiB = 1 << 20;
-
-std::string Contents(const ByteStream& stream) {
-    return std::string(stream.Data(), stream.Size());
-}
-
-ByteStream StreamHolding(const std::string& bytes, std::size_t position) {
-    ByteStream stream;
-    stream.WriteBuffer(bytes.data(), bytes.size());
-    stream.SetPosition(position);
-    return stream;
-}
+using test::StreamHolding;
 
 // This program's own folder, with a trailing backslash.
 std::string OwnFolder() {
@@ -64,19 +56,6 @@ CommandLine Helper(const std::vector<std::string>& actions) {
         text += " \"" + action + "\"";
     }
     return CommandLine{text, {}};
-}
-
-// Where two long byte strings first differ, so that a failure does not print megabytes.
-std::string FirstDifference(const std::string& actual, const std::string& expected) {
-    if (actual == expected) {
-        return "none";
-    }
-    std::size_t i = 0;
-    while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) {
-        ++i;
-    }
-    return "at byte " + std::to_string(i) + " of " + std::to_string(actual.size()) + " (expected " +
-           std::to_string(expected.size()) + ")";
 }
 
 struct Outcome {
@@ -169,79 +148,35 @@ long HandlesLeftOpenBy(const std::function<void()>& scenario, int times) {
     return static_cast<long>(CountOpenHandles()) - static_cast<long>(before);
 }
 
-TEST(RunChildTest, FeedsTheInputFromItsPositionToItsEndThenClosesIt) {
-    struct Case {
-        std::size_t size;
-        std::size_t position;
-    };
-    // Empty: a single write of nothing, then the child reads the end. One transfer exactly:
-    // a full write, then a write of nothing. The child echoes it all back, which it can do
-    // only once the input's last write end is closed.
-    for (const Case c : {Case{0, 0}, Case{kTransferSize, 0}, Case{10000, 1000}}) {
-        SCOPED_TRACE("input of " + std::to_string(c.size) + " from " + std::to_string(c.position));
-        const std::string input = PatternBytes(PatternStream::Output, c.size);
-        const Outcome outcome = RunHelper({"echo"}, input, c.position);
-        EXPECT_TRUE(outcome.run.launched);
-        EXPECT_EQ(outcome.run.exitCode, 0);
-        EXPECT_FALSE(outcome.run.waitFailed);
-        EXPECT_EQ(FirstDifference(outcome.output, input.substr(c.position)), "none");
-        EXPECT_EQ(outcome.error, "");
-        EXPECT_EQ(outcome.inputPosition, c.size);
+// The shared cases run the helper through RunChild as the program does.
+class RunChildTest : public ::testing::TestWithParam<const char*> {
+protected:
+    static ChildRun RunWith(const CommandLine& command, ByteStream& input, ByteStream& output,
+                            ByteStream& error) {
+        return RunChild(command, input, output, error);
     }
+
+    static Outcome Run(const std::vector<std::string>& actions, const std::string& input = "",
+                       std::size_t inputPosition = 0) {
+        return RunHelper(actions, input, inputPosition);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(System, RunChildTest, ::testing::Values("RunChild"),
+                         [](const auto&) { return std::string("RunChild"); });
+
+#include "../common/runner_contract.hpp"
+
+std::vector<FeedCase> ExtraFeedSizes() {
+    return {};
 }
 
-TEST(RunChildTest, CollectsBothStreamsWholeAndInOrder) {
-    const std::string output = PatternBytes(PatternStream::Output, kMiB);
-    const std::string error = PatternBytes(PatternStream::Error, kMiB);
-    // Whole: the child fills the output pipe many times over before it writes a byte of its
-    // error, so each pass must take more than one transfer. Then chunks around the pipe's
-    // size and an odd size that never lines up with a transfer.
-    for (const std::size_t chunk : {kMiB, std::size_t{65536}, std::size_t{997}}) {
-        SCOPED_TRACE("chunks of " + std::to_string(chunk));
-        const Outcome outcome =
-            RunHelper({"both=" + std::to_string(kMiB) + "/" + std::to_string(chunk)});
-        EXPECT_EQ(outcome.run.exitCode, 0);
-        EXPECT_EQ(FirstDifference(outcome.output, output), "none");
-        EXPECT_EQ(FirstDifference(outcome.error, error), "none");
-    }
-}
-
-TEST(RunChildTest, CollectsWhatTheChildWritesJustBeforeItEndsAndItsExitCode) {
-    struct Case {
-        std::vector<std::string> actions;
-        int exitCode;
-        std::string output;
-        std::string error;
-    };
-    // The system's exit code is unsigned 32-bit; the runner gives it as signed.
-    const Case cases[] = {
-        {{}, 0, "", ""},
-        {{"say=last words", "shout=and a warning", "exit=3"}, 3, "last words", "and a warning"},
-        {{"out=300000", "exit=255"}, 255, PatternBytes(PatternStream::Output, 300000), ""},
+// The system's exit code is unsigned 32-bit; the runner gives it as signed.
+std::vector<EndingCase> ExtraEndings() {
+    return {
         {{"exit=4294967295"}, -1, "", ""},
         {{"shout=access violation", "exit=3221225477"}, -1073741819, "", "access violation"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("exit code " + std::to_string(c.exitCode));
-        const Outcome outcome = RunHelper(c.actions);
-        EXPECT_TRUE(outcome.run.launched);
-        EXPECT_FALSE(outcome.run.waitFailed);
-        EXPECT_EQ(outcome.run.exitCode, c.exitCode);
-        EXPECT_EQ(FirstDifference(outcome.output, c.output), "none");
-        EXPECT_EQ(outcome.error, c.error);
-    }
-}
-
-TEST(RunChildTest, WritesAtTheOutputStreamsPositions) {
-    ByteStream input;
-    ByteStream output = StreamHolding("0123456789", 4);
-    ByteStream error = StreamHolding("abc", 3);
-    const ChildRun run = RunChild(Helper({"say=xyz", "shout=!"}), input, output, error);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Contents(output), "0123xyz789");
-    EXPECT_EQ(output.Position(), 7u);
-    EXPECT_EQ(Contents(error), "abc!");
-    EXPECT_EQ(error.Position(), 4u);
 }
 
 TEST(RunChildTest, HandsTheCommandLineOverWithEveryCharacter) {
