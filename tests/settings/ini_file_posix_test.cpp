@@ -30,29 +30,6 @@ protected:
     const std::string file_ = folder_.File("Vantrel.ini");
 };
 
-TEST(IniFilePosixTest, AnswersTheSharedReadCases) {
-    using test::settings::Place;
-    for (const test::settings::ReadCase& c : test::settings::ReadCases()) {
-        SCOPED_TRACE(c.what);
-        const ScratchFolder folder;
-        std::string path = folder.File("Vantrel.ini");
-        switch (c.place) {
-        case Place::File:
-            WriteWholeFile(path, c.text);
-            break;
-        case Place::NoFile:
-            break;
-        case Place::MissingFolder:
-            path = folder.File("missing/Vantrel.ini");
-            break;
-        case Place::FolderInsteadOf:
-            fs::create_directory(path);
-            break;
-        }
-        EXPECT_EQ(ReadProfileString(path, c.section, c.key, c.defaultValue), c.read);
-    }
-}
-
 TEST_F(IniFileTest, StoresLongValuesWholeAndReadsThemCutAtAWholeCharacter) {
     using test::settings::Repeated;
     const struct {

@@ -3,6 +3,7 @@
 
 #include "core/exceptions.hpp"
 #include "settings_cases.hpp"
+#include "settings_contract.hpp"
 #include "settings_files.hpp"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,24 @@ using vantrel::test::ReadWholeFile;
 using vantrel::test::RunAsNobody;
 using vantrel::test::ScratchFolder;
 using vantrel::test::WriteWholeFile;
+// The shared suites are instantiated by their bare names.
+using namespace vantrel::test::settings;
 
 const std::string kCannotWrite = " に書き込めません";
+
+// Scratch settings files on this system, for the shared settings suites.
+struct PosixFiles {
+    using Folder = ScratchFolder;
+    static constexpr const char* kSeparator = "/";
+    static void Write(const std::string& path, const std::string& bytes) {
+        WriteWholeFile(path, bytes);
+    }
+    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
+    static bool Exists(const std::string& path) { return fs::exists(path); }
+    static void MakeFolder(const std::string& path) { fs::create_directory(path); }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixSettings, IniFileContract, PosixFiles);
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixSettings, SettingsRoutinesContract, PosixFiles);
 
 class SettingsRoutinesTest : public ::testing::Test {
 protected:
@@ -33,32 +50,6 @@ protected:
     const std::string base_ = folder_.File("Vantrel");
     const std::string file_ = base_ + ".ini";
 };
-
-TEST_F(SettingsRoutinesTest, FlagReadsAsAnInteger) {
-    for (const cases::FlagCase& c : cases::kFlagCases) {
-        WriteWholeFile(file_, std::string("[program]\r\nshortcut=") + c.stored + "\r\n");
-        EXPECT_EQ(ReadIniBool(base_, "program", "shortcut", true), c.read)
-            << '"' << c.stored << '"';
-    }
-    // Where the text is not an integer (the last case), the default decides, whichever it is.
-    EXPECT_FALSE(ReadIniBool(base_, "program", "shortcut", false));
-    EXPECT_FALSE(ReadIniBool(base_, "program", "absent", false));
-    EXPECT_TRUE(ReadIniBool(base_, "program", "absent", true));
-}
-
-TEST_F(SettingsRoutinesTest, FirstCloseWritesBothSectionsInOrder) {
-    EXPECT_EQ(ReadIniString(base_, "start", "option", "-wc"), "-wc");
-    EXPECT_FALSE(fs::exists(file_)) << "reading creates nothing";
-
-    WriteIniString(base_, "start", "option", "-wc");
-    WriteIniBool(base_, "program", "shortcut", false);
-    EXPECT_EQ(ReadWholeFile(file_), cases::kFirstCloseText);
-
-    WriteIniString(base_, "start", "option", "");
-    WriteIniBool(base_, "program", "shortcut", true);
-    EXPECT_EQ(ReadWholeFile(file_), "[start]\r\noption=\r\n[program]\r\nshortcut=1\r\n");
-    EXPECT_EQ(ReadIniString(base_, "start", "option", "-wc"), "") << "empty, not the default";
-}
 
 TEST_F(SettingsRoutinesTest, WriteKeepsEveryOtherLine) {
     WriteWholeFile(file_, cases::kHandEditedText);

@@ -27,29 +27,6 @@ using test::TempFolder;
 using test::WriteBytes;
 using test::settings::LongValue;
 
-TEST(IniFileWin32Test, AnswersTheSharedReadCases) {
-    using test::settings::Place;
-    for (const test::settings::ReadCase& c : test::settings::ReadCases()) {
-        SCOPED_TRACE(c.what);
-        const TempFolder folder;
-        std::string path = folder.File("Vantrel.ini");
-        switch (c.place) {
-        case Place::File:
-            WriteBytes(path, c.text);
-            break;
-        case Place::NoFile:
-            break;
-        case Place::MissingFolder:
-            path = folder.File("missing\\Vantrel.ini");
-            break;
-        case Place::FolderInsteadOf:
-            fs::create_directory(NativePath(path));
-            break;
-        }
-        EXPECT_EQ(ReadProfileString(path, c.section, c.key, c.defaultValue), c.read);
-    }
-}
-
 TEST(IniFileWin32Test, StoresLongValuesWholeAndReadsTheirFirst2047Bytes) {
     const TempFolder folder;
     const std::string file = folder.File("Vantrel.ini");

@@ -4,6 +4,7 @@
 
 #include "core/exceptions.hpp"
 #include "settings_cases.hpp"
+#include "settings_contract.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ using vantrel::test::NativePath;
 using vantrel::test::ReadBytes;
 using vantrel::test::TempFolder;
 using vantrel::test::WriteBytes;
+// The shared suites are instantiated by their bare names.
+using namespace vantrel::test::settings;
 
 const std::string kCannotWrite = " に書き込めません";
 
@@ -40,42 +43,26 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Scratch settings files on this system, for the shared settings suites.
+struct Win32Files {
+    using Folder = TempFolder;
+    static constexpr const char* kSeparator = "\\";
+    static void Write(const std::string& path, const std::string& bytes) {
+        WriteBytes(path, bytes);
+    }
+    static std::string Read(const std::string& path) { return ReadBytes(path); }
+    static bool Exists(const std::string& path) { return fs::exists(NativePath(path)); }
+    static void MakeFolder(const std::string& path) { fs::create_directory(NativePath(path)); }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32Settings, IniFileContract, Win32Files);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32Settings, SettingsRoutinesContract, Win32Files);
+
 class SettingsRoutinesWin32Test : public ::testing::Test {
 protected:
     TempFolder folder_;
     const std::string base_ = folder_.File("Vantrel");
     const std::string file_ = base_ + ".ini";
 };
-
-TEST_F(SettingsRoutinesWin32Test, FlagReadsAsAnInteger) {
-    std::string base;
-    int index = 0;
-    for (const cases::FlagCase& c : cases::kFlagCases) {
-        // A file of its own for each case: the profile service may keep what it read of a file
-        // for as long as the file's time stamp stays the same.
-        base = base_ + std::to_string(index++);
-        WriteBytes(base + ".ini", std::string("[program]\r\nshortcut=") + c.stored + "\r\n");
-        EXPECT_EQ(ReadIniBool(base, "program", "shortcut", true), c.read) << '"' << c.stored << '"';
-    }
-    // Where the text is not an integer (the last case), the default decides, whichever it is.
-    EXPECT_FALSE(ReadIniBool(base, "program", "shortcut", false));
-    EXPECT_FALSE(ReadIniBool(base, "program", "absent", false));
-    EXPECT_TRUE(ReadIniBool(base, "program", "absent", true));
-}
-
-TEST_F(SettingsRoutinesWin32Test, FirstCloseWritesBothSectionsInOrder) {
-    EXPECT_EQ(ReadIniString(base_, "start", "option", "-wc"), "-wc");
-    EXPECT_FALSE(fs::exists(NativePath(file_))) << "reading creates nothing";
-
-    WriteIniString(base_, "start", "option", "-wc");
-    WriteIniBool(base_, "program", "shortcut", false);
-    EXPECT_EQ(ReadBytes(file_), cases::kFirstCloseText);
-
-    WriteIniString(base_, "start", "option", "");
-    WriteIniBool(base_, "program", "shortcut", true);
-    EXPECT_EQ(ReadBytes(file_), "[start]\r\noption=\r\n[program]\r\nshortcut=1\r\n");
-    EXPECT_EQ(ReadIniString(base_, "start", "option", "-wc"), "") << "empty, not the default";
-}
 
 TEST_F(SettingsRoutinesWin32Test, WriteKeepsEveryOtherLine) {
     WriteBytes(file_, cases::kHandEditedText);
