@@ -93,8 +93,11 @@ grep -q '^\[' "$work/config/vantrel/Vantrel.ini" || fail "the settings file hold
 # The user's application entry stands in for the installed one: same file id.
 entry=$work/data/applications/$id.desktop
 [ -f "$entry" ] || fail "no application entry $id.desktop in \$XDG_DATA_HOME/applications"
-[ "$(ls -A "$work/data/applications")" = "$id.desktop" ] ||
-    fail "the applications folder holds more than $id.desktop: $(ls -A "$work/data/applications")"
+# Beside it only the folder's MIME cache, which keeps the entry under "Open With".
+others=$(ls -A "$work/data/applications" | grep -v -x -e "$id.desktop" -e mimeinfo.cache || true)
+[ -z "$others" ] || fail "the applications folder holds more than $id.desktop: $others"
+grep -q "^text/x-perl=.*$id.desktop;" "$work/data/applications/mimeinfo.cache" ||
+    fail "the applications folder's MIME cache does not offer $id.desktop for Perl scripts"
 launchers=("$home/Desktop"/*.desktop)
 [ ${#launchers[@]} -eq 1 ] && [ -f "${launchers[0]}" ] || fail "no launcher on the desktop"
 echo "--- desktop-file-validate: the entries the program placed"
