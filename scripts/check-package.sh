@@ -70,17 +70,10 @@ start_window_manager
 HOME=$home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data LANG=C.UTF-8 \
     "$root/usr/bin/vantrel" >"$work/program.log" 2>&1 &
 program_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^Vantrel$' |
-    head -n 1) || true
+window=$(program_window "$program_pid") || true
 [ -n "$window" ] || { cat "$work/program.log" >&2; fail "the installed program showed no window"; }
 wmctrl -i -c "$window"
-for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then
-    fail "the installed program still runs 10 seconds after the close"
-fi
+ended_within 10 "$program_pid" || fail "the installed program still runs 10 seconds after the close"
 status=0
 wait "$program_pid" || status=$?
 program_pid=""

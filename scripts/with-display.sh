@@ -13,6 +13,11 @@
 #   stop_started_process PID
 #                           Ends a process the script started: asked first, killed when it
 #                           has not ended two seconds later.
+#   program_window PID      Prints the id of the visible window titled "Vantrel" that process
+#                           PID shows, waiting 30 seconds at most for it; fails when none shows.
+#   ended_within SECONDS PID
+#                           True when process PID has ended within SECONDS (it is not reaped:
+#                           `wait` still gives its status).
 #
 # Needs Xvfb and xdpyinfo (x11-utils), xprop (x11-utils) and openbox for the window manager.
 
@@ -92,6 +97,19 @@ stop_started_process() {
         kill -KILL "$pid" 2>/dev/null || true
     fi
     wait "$pid" 2>/dev/null || true
+}
+
+program_window() {
+    timeout 30 xdotool search --sync --onlyvisible --pid "$1" --name '^Vantrel$' | head -n 1
+}
+
+ended_within() {
+    local tenths=$(($1 * 10)) _
+    for _ in $(seq "$tenths"); do
+        kill -0 "$2" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    ! kill -0 "$2" 2>/dev/null
 }
 
 stop_display() {

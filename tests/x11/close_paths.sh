@@ -81,8 +81,7 @@ start_program() {
     rm -f "$settings"
     (cd "$work" && exec "$program" "$@") >"$work/program.log" 2>&1 &
     program_pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^Vantrel$' |
-        head -n 1)
+    window=$(program_window "$program_pid")
     if [[ -z $window ]]; then
         cat "$work/program.log" >&2
         return 1
@@ -94,11 +93,7 @@ start_program() {
 # Waits (10 s at most) for the program to end; true when it ended with exit code 0.
 program_ended_well() {
     local status
-    for _ in $(seq 100); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$program_pid" 2>/dev/null; then
+    if ! ended_within 10 "$program_pid"; then
         log "the program is still running 10 seconds after the close"
         kill -KILL "$program_pid" 2>/dev/null
         wait "$program_pid" 2>/dev/null
