@@ -29,6 +29,7 @@
 //    child had been reaped by someone else (SIGCHLD ignored), there is no exit code to be had.
 #include "platform/posix/process_posix.hpp"
 
+#include "core/stream_limit.hpp"
 #include "platform/posix/child_process.hpp"
 #include "platform/posix/unique_fd.hpp"
 #include "platform/posix/write_no_sigpipe.hpp"
@@ -128,15 +129,18 @@ public:
              core::ByteStream& inputStream, core::ByteStream& outputStream,
              core::ByteStream& errorStream, const ChildRunControl& control)
         : buffer_(buffer), input_(std::move(input)), inputStream_(inputStream),
-          output_(std::move(output), outputStream, control.outputLimit),
-          error_(std::move(error), errorStream, control.errorLimit), control_(control) {}
+          // Standard output keeps its first part; once standard error has outgrown its limit
+          // the run ends in an error and nothing more of it is kept.
+          output_(std::move(output), outputStream, core::StreamLimit{control.outputLimit, true}),
+          error_(std::move(error), errorStream, core::StreamLimit{control.errorLimit, false}),
+          control_(control) {}
 
     // Feeds and drains until the watch reports the child's end or waiting fails. Ends the
     // child's group when the caller asks for it or standard error outgrows its limit.
     Outcome Run(ChildExitWatch& watch, const ChildProcess& child);
 
     bool Stopped() const { return stopRequested_; }
-    bool ErrorOverflowed() const { return error_.overflowed; }
+    bool ErrorOverflowed() const { return error_.limit.overflowed; }
 
     // Takes what the output and error pipes hold now, and no more: a grandchild could go on
     // writing to them for ever.
@@ -153,12 +157,11 @@ public:
 
 private:
     struct Source {
-        Source(UniqueFd pipe, core::ByteStream& into, std::size_t byteLimit)
+        Source(UniqueFd pipe, core::ByteStream& into, core::StreamLimit byteLimit)
             : fd(std::move(pipe)), stream(into), limit(byteLimit) {}
         UniqueFd fd;
         core::ByteStream& stream;
-        std::size_t limit;       // 0: none
-        bool overflowed = false; // bytes past the limit came and were dropped
+        core::StreamLimit limit;
     };
 
     bool Feed();
@@ -181,20 +184,7 @@ private:
 };
 
 void Transfer::Keep(Source& source, std::size_t count) {
-    std::size_t kept = count;
-    if (source.limit != 0) {
-        const std::size_t held = source.stream.Size();
-        const std::size_t room = held < source.limit ? source.limit - held : 0;
-        if (kept > room) {
-            kept = room;
-            source.overflowed = true;
-        }
-    }
-    // Once standard error has outgrown its limit the run ends in an error: nothing more of
-    // it is kept. Standard output keeps its first part.
-    if (&source == &error_ && source.overflowed) {
-        kept = 0;
-    }
+    const std::size_t kept = source.limit.Keep(source.stream.Size(), count);
     if (kept > 0) {
         source.stream.WriteBuffer(buffer_, kept);
     }
@@ -233,7 +223,7 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const ChildProcess& child
             }
             nextLook = Clock::now() + kWaitSlice;
         }
-        if (stopRequested_ || error_.overflowed) {
+        if (stopRequested_ || error_.limit.overflowed) {
             EndGroup(child);
         }
         int timeout = control_.whileWaiting ? MillisecondsUntil(nextLook) : -1;

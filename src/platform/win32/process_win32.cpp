@@ -32,6 +32,7 @@
 //    job ends the child and what it started (without a job the child is left to its pipes).
 #include "platform/win32/process_win32.hpp"
 
+#include "core/stream_limit.hpp"
 #include "platform/win32/unique_handle.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -110,25 +111,12 @@ void EndChild(const RunHandles& handles) {
 // One of the child's output streams and what is kept of it.
 struct Sink {
     core::ByteStream& stream;
-    std::size_t limit;       // bytes the stream may hold; 0: any number
-    bool keepsFirstPart;     // past the limit: the first part is kept (else nothing more is)
-    bool overflowed = false; // bytes past the limit came
+    core::StreamLimit limit;
 };
 
 // Appends what the stream keeps of `count` new bytes.
 void Keep(Sink& sink, const char* bytes, std::size_t count) {
-    std::size_t kept = count;
-    if (sink.limit != 0) {
-        const std::size_t held = sink.stream.Size();
-        const std::size_t room = held < sink.limit ? sink.limit - held : 0;
-        if (kept > room) {
-            kept = room;
-            sink.overflowed = true;
-        }
-    }
-    if (sink.overflowed && !sink.keepsFirstPart) {
-        kept = 0;
-    }
+    const std::size_t kept = sink.limit.Keep(sink.stream.Size(), count);
     if (kept > 0) {
         sink.stream.WriteBuffer(bytes, kept);
     }
@@ -243,8 +231,8 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
     Feed(handles.inputWrite.Get(), input, buffer.get());
     handles.inputWrite.Reset();
 
-    Sink outputSink{output, control.outputLimit, true};
-    Sink errorSink{error, control.errorLimit, false};
+    Sink outputSink{output, core::StreamLimit{control.outputLimit, true}};
+    Sink errorSink{error, core::StreamLimit{control.errorLimit, false}};
     bool ending = false;
     DWORD waitResult;
     do {
@@ -254,7 +242,7 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
         if (!EndsPolling(waitResult) && control.whileWaiting && control.whileWaiting()) {
             run.stopped = true;
         }
-        if ((run.stopped || errorSink.overflowed) && !ending) {
+        if ((run.stopped || errorSink.limit.overflowed) && !ending) {
             ending = true;
             EndChild(handles);
         }
@@ -271,7 +259,7 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
     ::GetExitCodeProcess(handles.process.Get(), &exitCode);
     run.exitCode = static_cast<int>(exitCode);
     run.waitFailed = waitResult == WAIT_FAILED;
-    run.errorOverflow = errorSink.overflowed;
+    run.errorOverflow = errorSink.limit.overflowed;
     return run;
 }
 

@@ -1,0 +1,20 @@
+#include "core/stream_limit.hpp"
+
+namespace vantrel::core {
+
+std::size_t StreamLimit::Keep(std::size_t held, std::size_t count) {
+    std::size_t kept = count;
+    if (limit != 0) {
+        const std::size_t room = held < limit ? limit - held : 0;
+        if (kept > room) {
+            kept = room;
+            overflowed = true;
+        }
+    }
+    if (overflowed && !keepsFirstPart) {
+        kept = 0;
+    }
+    return kept;
+}
+
+} // namespace vantrel::core
