@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "Unit1.hpp"
-#include "core/pane_text.hpp"
+#include "direct_run.hpp"
 #include "options.hpp"
 #include "platform/headless/headless.hpp"
 #include "report.hpp"
-#include "spawn_floor.hpp"
 
 namespace {
 
@@ -40,12 +39,8 @@ void CompareScript(const std::string& script, const std::string& option, std::si
     form.CreatePeers();
     form.ComboBox1->SetText(option);
     form.Edit2->SetText(script);
-    const std::vector<std::string> direct = {"perl", option, script};
-
     // The pane must show exactly what the interpreter wrote to its standard error.
-    const bench::Collected expected = bench::SpawnAndCollect(direct);
-    const std::string expectedPane =
-        core::PaneTextFromBytes(std::string_view(expected.error.Data(), expected.error.Size()));
+    const bench::DirectRun direct = bench::RunDirectly(option, script);
 
     bench::Samples click, reference;
     bench::RunRounds(
@@ -54,7 +49,7 @@ void CompareScript(const std::string& script, const std::string& option, std::si
             [&](bool measure) {
                 form.Memo3->SetText({});
                 const double seconds = bench::TimeSeconds([&] { form.Button1->Click(); });
-                if (form.Memo3->Text() != expectedPane || !headless::GetState().shown.empty()) {
+                if (form.Memo3->Text() != direct.pane || !headless::GetState().shown.empty()) {
                     throw std::runtime_error("Button1Click on " + script +
                                              " did not show the interpreter's messages");
                 }
@@ -63,9 +58,9 @@ void CompareScript(const std::string& script, const std::string& option, std::si
             },
             [&](bool measure) {
                 bench::Collected collected;
-                const double seconds =
-                    bench::TimeSeconds([&] { collected = bench::SpawnAndCollect(direct); });
-                if (collected.error.Size() != expected.error.Size()) {
+                const double seconds = bench::TimeSeconds(
+                    [&] { collected = bench::SpawnAndCollect(direct.arguments); });
+                if (collected.error.Size() != direct.collected.error.Size()) {
                     throw std::runtime_error("perl wrote differently on " + script);
                 }
                 if (measure)

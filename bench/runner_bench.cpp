@@ -35,6 +35,23 @@ void CheckRun(const vantrel::platform::ChildRun& run, const char* what) {
     }
 }
 
+// One RunChild of `line` and the seconds it took, its streams made as TForm1::Button1Click
+// makes them.
+struct TimedRun {
+    vantrel::core::ByteStream input{vantrel::platform::StreamMemory()};
+    vantrel::core::ByteStream output{vantrel::platform::StreamMemory()};
+    vantrel::core::ByteStream error{vantrel::platform::StreamMemory()};
+    double seconds = 0;
+};
+
+// Runs `line` through RunChild into `timed`; throws unless the child started and ended with 0.
+void RunChildTimed(const vantrel::core::CommandLine& line, TimedRun& timed, const char* what) {
+    vantrel::platform::ChildRun run;
+    timed.seconds = vantrel::bench::TimeSeconds(
+        [&] { run = vantrel::platform::RunChild(line, timed.input, timed.output, timed.error); });
+    CheckRun(run, what);
+}
+
 void Throughput(const vantrel::bench::Options& options) {
     using namespace vantrel;
     const std::string writer = options.Text("writer");
@@ -54,20 +71,14 @@ void Throughput(const vantrel::bench::Options& options) {
     RunRounds(1, rounds,
               {
                   [&](bool measure) {
-                      // Made as TForm1::Button1Click makes its streams.
-                      core::ByteStream input(platform::StreamMemory());
-                      core::ByteStream output(platform::StreamMemory());
-                      core::ByteStream error(platform::StreamMemory());
-                      platform::ChildRun run;
-                      const double seconds = bench::TimeSeconds(
-                          [&] { run = platform::RunChild(line, input, output, error); });
-                      CheckRun(run, "throughput");
-                      bench::CheckCollected("RunChild output", output.Data(), output.Size(), bytes,
-                                            'a', !measure);
-                      bench::CheckCollected("RunChild error", error.Data(), error.Size(), bytes,
-                                            'A', !measure);
+                      TimedRun timed;
+                      RunChildTimed(line, timed, "throughput");
+                      bench::CheckCollected("RunChild output", timed.output.Data(),
+                                            timed.output.Size(), bytes, 'a', !measure);
+                      bench::CheckCollected("RunChild error", timed.error.Data(),
+                                            timed.error.Size(), bytes, 'A', !measure);
                       if (measure) {
-                          runChild.Add(seconds);
+                          runChild.Add(timed.seconds);
                       }
                   },
                   [&](bool measure) {
@@ -125,16 +136,10 @@ void Spawn(const vantrel::bench::Options& options) {
     RunRounds(5, rounds,
               {
                   [&](bool measure) {
-                      // Made as TForm1::Button1Click makes its streams.
-                      core::ByteStream input(platform::StreamMemory());
-                      core::ByteStream output(platform::StreamMemory());
-                      core::ByteStream error(platform::StreamMemory());
-                      platform::ChildRun run;
-                      const double seconds = bench::TimeSeconds(
-                          [&] { run = platform::RunChild(line, input, output, error); });
-                      CheckRun(run, "exit at once");
+                      TimedRun timed;
+                      RunChildTimed(line, timed, "exit at once");
                       if (measure) {
-                          runChild.Add(seconds);
+                          runChild.Add(timed.seconds);
                       }
                   },
                   [&](bool measure) {

@@ -1,5 +1,7 @@
 #include "spawn_floor.hpp"
 
+#include "platform/posix/unique_fd.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -20,30 +22,13 @@ namespace vantrel::bench {
 
 namespace {
 
+using platform::posix::UniqueFd;
+
 constexpr std::size_t kReadRoom = 64 * 1024;
 
 [[noreturn]] void ThrowSystemError(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
-
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() { Reset(); }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    int Get() const { return fd_; }
-    void Reset() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
 
 struct Pipe {
     UniqueFd read;

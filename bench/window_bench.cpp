@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "Unit1.hpp"
-#include "core/pane_text.hpp"
+#include "direct_run.hpp"
 #include "options.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 #include "report.hpp"
-#include "spawn_floor.hpp"
 
 namespace {
 
@@ -41,10 +40,7 @@ fs::path LongLineScript(const fs::path& folder, std::size_t length) {
 void Compare(const std::string& name, const fs::path& script, std::size_t rounds) {
     Form1->ComboBox1->SetText("-wc");
     Form1->Edit2->SetText(script.string());
-    const std::vector<std::string> direct = {"perl", "-wc", script.string()};
-    const bench::Collected expected = bench::SpawnAndCollect(direct);
-    const std::string expectedPane =
-        core::PaneTextFromBytes(std::string_view(expected.error.Data(), expected.error.Size()));
+    const bench::DirectRun direct = bench::RunDirectly("-wc", script.string());
 
     bench::Samples click, reference;
     bench::RunRounds(
@@ -57,7 +53,7 @@ void Compare(const std::string& name, const fs::path& script, std::size_t rounds
                     Form1->Button1->Click();
                     Application->ProcessMessages(); // the pane painted
                 });
-                if (Form1->Memo3->Text() != expectedPane) {
+                if (Form1->Memo3->Text() != direct.pane) {
                     throw std::runtime_error(
                         "the window did not show the interpreter's messages for " + name);
                 }
@@ -65,7 +61,8 @@ void Compare(const std::string& name, const fs::path& script, std::size_t rounds
                     click.Add(seconds);
             },
             [&](bool measure) {
-                const double seconds = bench::TimeSeconds([&] { bench::SpawnAndCollect(direct); });
+                const double seconds =
+                    bench::TimeSeconds([&] { bench::SpawnAndCollect(direct.arguments); });
                 if (measure)
                     reference.Add(seconds);
             },
