@@ -14,6 +14,7 @@ add_library(vantrel_posix STATIC
   platform/posix/process_posix.cpp
   platform/posix/program_arguments_posix.cpp
   platform/posix/program_file_posix.cpp
+  platform/posix/program_start_posix.cpp
   platform/posix/settings_place_posix.cpp
   platform/posix/shortcuts_posix.cpp
   platform/posix/stream_memory_posix.cpp
@@ -25,6 +26,8 @@ target_link_libraries(vantrel_app PUBLIC vantrel_posix)
 # The in-memory toolkit that runs the window without a display, for tests and benchmarks.
 add_library(vantrel_headless STATIC
   platform/headless/toolkit_headless.cpp
+  platform/headless/file_watch_headless.cpp
+  platform/headless/program_start_headless.cpp
   platform/headless/shell_headless.cpp)
 target_link_libraries(vantrel_headless PUBLIC vantrel_core)
 
@@ -36,6 +39,7 @@ add_library(vantrel_qt STATIC
   platform/qt/container_qt.cpp
   platform/qt/control_peers_qt.cpp
   platform/qt/file_filter.cpp
+  platform/qt/file_watch_qt.cpp
   platform/qt/message_boxes_qt.cpp
   platform/qt/open_dialog_qt.cpp
   platform/qt/shell_qt.cpp

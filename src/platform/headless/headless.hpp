@@ -42,10 +42,26 @@ struct State {
     bool mainFormShown = false;
     bool quitRequested = false;
     int runCount = 0;
+    // The file a FileWatch watches (the last one started); empty when none.
+    std::string watchedPath;
+    // Whether FileWatch::Watch refuses every file, as for a file that does not exist.
+    bool refuseWatch = false;
+    // The argument lists StartProgram was given, in order, including those it refused.
+    std::vector<std::vector<std::string>> startedPrograms;
+    // What StartProgram answers: nothing when the program started, else the reason.
+    std::optional<std::string> startFailure;
 };
 
 // The toolkit's state; Reset() starts a test afresh.
 State& GetState();
 void Reset();
+
+// The watched file (watchedPath) was saved, or disappeared: queue the watch's callback for
+// the message loop, as the systems' watches deliver theirs. Nothing happens when no file is
+// watched, nor when the watch is stopped or moved to another file before the callback runs.
+// After a disappearance the watch has stopped (watchedPath is empty) by the time its
+// callback runs.
+void AnnounceSave();
+void AnnounceGone();
 
 } // namespace vantrel::headless

@@ -1,0 +1,141 @@
+// Watching a file for saves on Linux: Qt's file system watcher (inotify) on the file, for
+// writes in place, and on its folder, where a file renamed over it shows. A rename over the
+// file leaves the file's own watch on the replaced file, so each notice puts it back on
+// whatever file the path names now. A single-shot timer, restarted by every notice, settles
+// the notices; the file's stamp comes from stat().
+#include "platform/file_watch.hpp"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
+
+#include <utility>
+
+#include "core/file_stamp.hpp"
+#include "platform/qt/application_qt.hpp"
+
+namespace vantrel::platform {
+
+namespace {
+
+// A path stat() cannot reach counts as missing: the file can no longer be watched.
+core::FileStamp StampOf(const QByteArray& path) {
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return {};
+    return {true, static_cast<std::uint64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
+                status.st_mtim.tv_nsec,
+            static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+bool SameFile(const core::FileStamp& a, const core::FileStamp& b) {
+    return a.volume == b.volume && a.identity == b.identity;
+}
+
+} // namespace
+
+struct FileWatch::Impl {
+    Impl(std::function<void()> savedCallback, std::function<void()> goneCallback)
+        : saved(std::move(savedCallback)), gone(std::move(goneCallback)) {
+        settle.setSingleShot(true);
+        settle.setInterval(kSettleMilliseconds);
+        QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, [this] { Notice(); });
+        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [this] { Notice(); });
+        QObject::connect(&settle, &QTimer::timeout, [this] { Settled(); });
+    }
+
+    // Keeps the file's own watch on the file the path names now.
+    void FollowFile(const core::FileStamp& now) {
+        if (!now.exists)
+            return;
+        if (watcher.files().contains(file) && SameFile(now, watchedFile))
+            return;
+        watcher.removePath(file);
+        if (watcher.addPath(file))
+            watchedFile = now;
+    }
+
+    void Notice() {
+        if (path.empty())
+            return;
+        FollowFile(StampOf(fileBytes));
+        settle.start();
+    }
+
+    void Settled() {
+        if (path.empty())
+            return;
+        const core::FileStamp now = StampOf(fileBytes);
+        const core::FileChange change = core::CompareFileStamps(last, now);
+        last = now;
+        if (change == core::FileChange::Saved) {
+            FollowFile(now);
+            // A copy: the callback may end the watch, and with it this object.
+            const std::function<void()> callback = saved;
+            callback();
+        } else if (change == core::FileChange::Gone) {
+            Stop();
+            const std::function<void()> callback = gone;
+            callback();
+        }
+    }
+
+    void Stop() {
+        settle.stop();
+        const QStringList watched = watcher.files() + watcher.directories();
+        if (!watched.isEmpty())
+            watcher.removePaths(watched);
+        path.clear();
+    }
+
+    std::function<void()> saved;
+    std::function<void()> gone;
+    std::string path; // as given; empty when nothing is watched
+    QString file;     // absolute
+    QByteArray fileBytes;
+    core::FileStamp last;        // when the watch began or last reported
+    core::FileStamp watchedFile; // the file the file's own watch is on
+    QFileSystemWatcher watcher;
+    QTimer settle;
+};
+
+FileWatch::FileWatch(std::function<void()> saved, std::function<void()> gone) {
+    qt::EnsureApplication();
+    impl_ = std::make_unique<Impl>(std::move(saved), std::move(gone));
+}
+
+FileWatch::~FileWatch() = default;
+
+bool FileWatch::Watch(const std::string& path) {
+    Impl& impl = *impl_;
+    impl.Stop();
+    if (path.empty())
+        return false;
+    const QFileInfo info(QString::fromStdString(path));
+    impl.file = info.absoluteFilePath();
+    impl.fileBytes = QFile::encodeName(impl.file);
+    const core::FileStamp now = StampOf(impl.fileBytes);
+    if (!now.exists || !impl.watcher.addPath(impl.file) ||
+        !impl.watcher.addPath(info.absolutePath())) {
+        impl.Stop();
+        return false;
+    }
+    impl.last = now;
+    impl.watchedFile = now;
+    impl.path = path;
+    return true;
+}
+
+void FileWatch::Stop() {
+    impl_->Stop();
+}
+
+const std::string& FileWatch::Path() const {
+    return impl_->path;
+}
+
+} // namespace vantrel::platform
