@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 inline constexpr std::size_t kMiB = 1 << 20;
 
@@ -34,4 +34,4 @@ inline std::string FirstDifference(const std::string& actual, const std::string&
            std::to_string(expected.size()) + ")";
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

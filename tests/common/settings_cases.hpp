@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vantrel::test::settings {
+namespace vantrel::testing::settings {
 
 // "abc...zabc..." of `length` bytes: a cut shows where it fell.
 inline std::string LongValue(std::size_t length) {
@@ -139,4 +139,4 @@ inline constexpr Value kReadsAfterStores[] = {
 // Lines of the hand-edited file that stay in it, as they were.
 inline constexpr const char* kKeptLines[] = {"; Vantrel settings", "# edited by hand"};
 
-} // namespace vantrel::test::settings
+} // namespace vantrel::testing::settings

@@ -22,7 +22,7 @@
 
 #include <string>
 
-namespace vantrel::test::settings {
+namespace vantrel::testing::settings {
 
 template <typename Files> class IniFileContract : public ::testing::Test {};
 TYPED_TEST_SUITE_P(IniFileContract);
@@ -99,4 +99,4 @@ TYPED_TEST_P(SettingsRoutinesContract, FirstCloseWritesBothSectionsInOrder) {
 REGISTER_TYPED_TEST_SUITE_P(SettingsRoutinesContract, FlagReadsAsAnInteger,
                             FirstCloseWritesBothSectionsInOrder);
 
-} // namespace vantrel::test::settings
+} // namespace vantrel::testing::settings

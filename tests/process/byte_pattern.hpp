@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 enum class PatternStream : std::uint64_t { Output = 0, Error = 1 };
 
@@ -25,4 +25,4 @@ inline std::string PatternBytes(PatternStream stream, std::size_t count) {
     return bytes;
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

@@ -35,8 +35,8 @@
 
 namespace {
 
-using vantrel::test::PatternByte;
-using vantrel::test::PatternStream;
+using vantrel::testing::PatternByte;
+using vantrel::testing::PatternStream;
 
 [[noreturn]] void Fail(std::string_view what) {
     const std::string text = "child_helper: " + std::string(what) + "\n";

@@ -25,8 +25,8 @@ namespace vantrel::platform {
 namespace {
 
 using core::ByteStream;
-using test::PatternBytes;
-using test::PatternStream;
+using testing::PatternBytes;
+using testing::PatternStream;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 constexpr std::size_t kHugePage = 2 * kMiB;

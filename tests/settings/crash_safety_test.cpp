@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 namespace {
 
 constexpr int kKills = 200;
@@ -143,4 +143,4 @@ INSTANTIATE_TEST_SUITE_P(Writers, CrashSafetyTest,
                          });
 
 } // namespace
-} // namespace vantrel::test
+} // namespace vantrel::testing

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 inline const std::string kCrashSection = "start";
 inline const std::string kCrashKey = "option";
@@ -25,4 +25,4 @@ inline std::string CrashFile(int which) {
     return file;
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

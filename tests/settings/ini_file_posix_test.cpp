@@ -18,11 +18,11 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::NamesIn;
-using test::PermissionBits;
-using test::ReadWholeFile;
-using test::ScratchFolder;
-using test::WriteWholeFile;
+using testing::NamesIn;
+using testing::PermissionBits;
+using testing::ReadWholeFile;
+using testing::ScratchFolder;
+using testing::WriteWholeFile;
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -31,13 +31,14 @@ protected:
 };
 
 TEST_F(IniFileTest, StoresLongValuesWholeAndReadsThemCutAtAWholeCharacter) {
-    using test::settings::Repeated;
+    using testing::settings::Repeated;
     const struct {
         std::string stored;
         std::string read;
     } cases[] = {
-        {test::settings::LongValue(3000), test::settings::LongValue(2047)},
-        {Repeated(test::settings::kThreeByte, 1000), Repeated(test::settings::kThreeByte, 682)},
+        {testing::settings::LongValue(3000), testing::settings::LongValue(2047)},
+        {Repeated(testing::settings::kThreeByte, 1000),
+         Repeated(testing::settings::kThreeByte, 682)},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteProfileString(file_, "start", "option", c.stored));

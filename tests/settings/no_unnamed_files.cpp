@@ -16,13 +16,13 @@ bool refuseUnnamed = false;
 
 } // namespace
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 void RefuseUnnamedFiles() {
     refuseUnnamed = true;
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing
 
 extern "C" int open(const char* path, int flags, ...) {
     mode_t mode = 0;

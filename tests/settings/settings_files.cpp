@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 namespace fs = std::filesystem;
 
@@ -91,4 +91,4 @@ std::optional<std::string> RunAsNobody(const std::function<std::string()>& step)
     return told;
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

@@ -13,7 +13,7 @@
 #include "scratch_folder.hpp"
 #include "whole_file.hpp"
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 mode_t PermissionBits(const std::string& path);
 
@@ -25,4 +25,4 @@ inline constexpr uid_t kNobody = 65534;
 // not be dropped (the tests do not run as the superuser).
 std::optional<std::string> RunAsNobody(const std::function<std::string()>& step);
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

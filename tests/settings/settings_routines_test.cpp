@@ -18,15 +18,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace cases = vantrel::test::settings;
-using vantrel::test::NamesIn;
-using vantrel::test::PermissionBits;
-using vantrel::test::ReadWholeFile;
-using vantrel::test::RunAsNobody;
-using vantrel::test::ScratchFolder;
-using vantrel::test::WriteWholeFile;
+namespace cases = vantrel::testing::settings;
+using vantrel::testing::NamesIn;
+using vantrel::testing::PermissionBits;
+using vantrel::testing::ReadWholeFile;
+using vantrel::testing::RunAsNobody;
+using vantrel::testing::ScratchFolder;
+using vantrel::testing::WriteWholeFile;
 // The shared suites are instantiated by their bare names.
-using namespace vantrel::test::settings;
+using namespace vantrel::testing::settings;
 
 const std::string kCannotWrite = " に書き込めません";
 

@@ -22,19 +22,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (argc == 4) {
-        vantrel::test::RefuseUnnamedFiles();
+        vantrel::testing::RefuseUnnamedFiles();
     }
     const std::string base = argv[1];
     int which = std::atoi(argv[2]) == 0 ? 0 : 1;
-    const std::string values[2] = {vantrel::test::CrashValue(0), vantrel::test::CrashValue(1)};
+    const std::string values[2] = {vantrel::testing::CrashValue(0),
+                                   vantrel::testing::CrashValue(1)};
     try {
-        WriteIniString(base, vantrel::test::kCrashSection, vantrel::test::kCrashKey, values[which]);
+        WriteIniString(base, vantrel::testing::kCrashSection, vantrel::testing::kCrashKey,
+                       values[which]);
         if (::write(STDOUT_FILENO, "r", 1) != 1) {
             return 1;
         }
         for (;;) {
             which = 1 - which;
-            WriteIniString(base, vantrel::test::kCrashSection, vantrel::test::kCrashKey,
+            WriteIniString(base, vantrel::testing::kCrashSection, vantrel::testing::kCrashKey,
                            values[which]);
         }
     } catch (const std::exception&) {

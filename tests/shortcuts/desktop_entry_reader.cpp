@@ -1,6 +1,6 @@
 #include "desktop_entry_reader.hpp"
 
-namespace vantrel::test {
+namespace vantrel::testing {
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
@@ -149,4 +149,4 @@ std::optional<std::vector<std::string>> ExecArguments(std::string_view exec,
     return arguments;
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 // The keys of the [Desktop Entry] group with their values as stored (still escaped, trimmed
 // of blanks at either end as readers trim them). Nothing when the text is not one group of
@@ -27,4 +27,4 @@ std::optional<std::string> UnescapeString(std::string_view stored);
 std::optional<std::vector<std::string>> ExecArguments(std::string_view exec,
                                                       const std::vector<std::string>& files);
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

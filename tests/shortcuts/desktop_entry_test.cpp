@@ -12,9 +12,9 @@
 namespace vantrel::core {
 namespace {
 
-using test::ExecArguments;
-using test::ReadDesktopEntry;
-using test::UnescapeString;
+using testing::ExecArguments;
+using testing::ReadDesktopEntry;
+using testing::UnescapeString;
 
 // Paths that each break a naive writer in their own way.
 const std::string kAwkwardTexts[] = {

@@ -23,7 +23,7 @@ TEST(ProgramFilePath, IsTheFullPathOfThisTestProgram) {
 
 // The helper reports ProgramFilePath() and FolderOf(it) + "Vantrel", then its arguments.
 TEST(ProgramFilePath, FollowsTheFileNotItsNameArgumentOrCurrentFolder) {
-    const test::ScratchFolder scratch;
+    const testing::ScratchFolder scratch;
     const fs::path copy = scratch.Path() / "other place" / "renamed helper";
     fs::create_directories(copy.parent_path());
     fs::copy_file(VANTREL_SHELL_HELPER, copy);
@@ -53,7 +53,7 @@ TEST(ProgramFilePath, FollowsTheFileNotItsNameArgumentOrCurrentFolder) {
         {backslashed, backslashed},
     };
     for (const auto& c : cases) {
-        const auto run = test::RunProgram(c.started.string(), {"not/its/path"}, elsewhere);
+        const auto run = testing::RunProgram(c.started.string(), {"not/its/path"}, elsewhere);
         ASSERT_EQ(run.exitCode, 0) << c.started;
         const std::string expected = c.file.string() + '\0' +
                                      (c.file.parent_path() / "Vantrel").string() + '\0' +

@@ -14,7 +14,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 namespace fs = std::filesystem;
 
@@ -93,4 +93,4 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     return run;
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

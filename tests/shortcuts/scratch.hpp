@@ -13,7 +13,7 @@
 #include "scratch_folder.hpp"
 #include "whole_file.hpp"
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 // Sets or unsets environment variables and restores each one's earlier state when it goes.
 class EnvironmentOverride {
@@ -44,4 +44,4 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& workingFolder);
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

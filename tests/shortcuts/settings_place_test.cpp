@@ -16,10 +16,10 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::EnvironmentOverride;
-using test::ModeOf;
-using test::NamesIn;
-using test::ScratchFolder;
+using testing::EnvironmentOverride;
+using testing::ModeOf;
+using testing::NamesIn;
+using testing::ScratchFolder;
 
 class SettingsPlace : public ::testing::Test {
 protected:
@@ -81,7 +81,7 @@ TEST_F(SettingsPlace, AnExistingSettingsFolderKeepsItsFilesAndMode) {
     const fs::path folder = home_ / ".config" / "vantrel";
     fs::create_directories(folder);
     fs::permissions(folder, fs::perms(0750));
-    test::WriteWholeFile(folder / "Vantrel.ini", "[Start]\nOption=-c\n");
+    testing::WriteWholeFile(folder / "Vantrel.ini", "[Start]\nOption=-c\n");
     const std::string base = SettingsBasePath(programFile_, ProgramLayout::Installed);
     EXPECT_EQ(ReadProfileString(base + ".ini", "Start", "Option", ""), "-c");
     EXPECT_EQ(ModeOf(folder) & 0777, 0750u);
@@ -114,7 +114,7 @@ TEST_F(SettingsPlace, TheInstalledEntryBesideTheRunningProgramTellsAnInstalledPr
         if (!c.madeFromProgramFolder.empty()) {
             const fs::path made = programFolder_ / c.madeFromProgramFolder;
             fs::create_directories(made.parent_path());
-            test::WriteWholeFile(made, "[Desktop Entry]\n");
+            testing::WriteWholeFile(made, "[Desktop Entry]\n");
         }
         EXPECT_EQ(SettingsBasePath(programFile_), config::kInstalledLayout ? perUser : c.expected);
         if (c.madeFromProgramFolder.find('/') == std::string::npos &&

@@ -14,9 +14,9 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::EnvironmentOverride;
-using test::ScratchFolder;
-using test::WriteWholeFile;
+using testing::EnvironmentOverride;
+using testing::ScratchFolder;
+using testing::WriteWholeFile;
 
 TEST(UserDirFromText, ReadsTheLinesAsXdgUserDirsWritesThem) {
     const std::string home = "/home/u";
@@ -120,7 +120,7 @@ TEST(ShellFolderPath, DesktopIsFoundOnlyWhereTheUserDirsSayAndWhenItExists) {
     }
 }
 
-class ShellFolders : public testing::Test {
+class ShellFolders : public ::testing::Test {
 protected:
     ShellFolders() {
         fs::create_directories(home_);

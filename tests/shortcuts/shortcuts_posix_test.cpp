@@ -27,16 +27,16 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::EnvironmentOverride;
-using test::ExecArguments;
-using test::ModeOf;
-using test::NamesIn;
-using test::ReadDesktopEntry;
-using test::ReadWholeFile;
-using test::RunProgram;
-using test::ScratchFolder;
-using test::UnescapeString;
-using test::WriteWholeFile;
+using testing::EnvironmentOverride;
+using testing::ExecArguments;
+using testing::ModeOf;
+using testing::NamesIn;
+using testing::ReadDesktopEntry;
+using testing::ReadWholeFile;
+using testing::RunProgram;
+using testing::ScratchFolder;
+using testing::UnescapeString;
+using testing::WriteWholeFile;
 
 using Keys = std::map<std::string, std::string>;
 
@@ -62,7 +62,7 @@ const std::string kEntryFileName = std::string(kShortcutName) + ".desktop";
 // The application entry is saved under the installed entry's file id.
 const std::string kApplicationEntryFileName = std::string(config::kApplicationId) + ".desktop";
 
-class Shortcuts : public testing::Test {
+class Shortcuts : public ::testing::Test {
 protected:
     Shortcuts() {
         fs::create_directories(home_);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 namespace fs = std::filesystem;
 
@@ -39,4 +39,4 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(path_, ignored);
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 // A fresh folder, removed with all it holds when the test ends. Where the system has POSIX
 // permissions it is 0755, so that a step that drops its privileges still reaches what lies
@@ -24,4 +24,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

@@ -29,7 +29,4 @@ private:
     std::string savedHome_, savedConfig_, savedData_;
 };
 
-// The one whole-file reader of tests/support.
-using test::ReadWholeFile;
-
 } // namespace vantrel::testing

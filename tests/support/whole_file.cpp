@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 namespace fs = std::filesystem;
 
@@ -34,4 +34,4 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
     return names;
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 // The whole content of a file; throws std::runtime_error when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
@@ -14,4 +14,4 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes)
 // The names in `folder`, sorted.
 std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

@@ -31,8 +31,8 @@
 
 namespace {
 
-using vantrel::test::PatternByte;
-using vantrel::test::PatternStream;
+using vantrel::testing::PatternByte;
+using vantrel::testing::PatternStream;
 
 HANDLE Output() {
     return ::GetStdHandle(STD_OUTPUT_HANDLE);

@@ -20,12 +20,12 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::MakeReadOnly;
-using test::NativePath;
-using test::ReadBytes;
-using test::TempFolder;
-using test::WriteBytes;
-using test::settings::LongValue;
+using testing::MakeReadOnly;
+using testing::NativePath;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+using testing::settings::LongValue;
 
 TEST(IniFileWin32Test, StoresLongValuesWholeAndReadsTheirFirst2047Bytes) {
     const TempFolder folder;
@@ -40,7 +40,7 @@ TEST(IniFileWin32Test, StoresLongValuesWholeAndReadsTheirFirst2047Bytes) {
 // The system counts its limit in UTF-16 units; the result is still cut after the same whole
 // character of the UTF-8 text as on the other systems.
 TEST(IniFileWin32Test, LimitFallsOnTheUtf8Bytes) {
-    using test::settings::Repeated;
+    using testing::settings::Repeated;
     struct Case {
         const char* what;
         std::wstring value; // as stored in a UTF-16 file

@@ -27,12 +27,12 @@ namespace {
 
 using core::ByteStream;
 using core::CommandLine;
-using test::Contents;
-using test::FirstDifference;
-using test::kMiB;
-using test::PatternBytes;
-using test::PatternStream;
-using test::StreamHolding;
+using testing::Contents;
+using testing::FirstDifference;
+using testing::kMiB;
+using testing::PatternBytes;
+using testing::PatternStream;
+using testing::StreamHolding;
 
 // This program's own folder, with a trailing backslash.
 std::string OwnFolder() {

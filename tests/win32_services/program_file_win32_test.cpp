@@ -15,8 +15,8 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::NativePath;
-using test::TempFolder;
+using testing::NativePath;
+using testing::TempFolder;
 
 constexpr const char* kHelperName = "vantrel_win32_program_file_helper.exe";
 

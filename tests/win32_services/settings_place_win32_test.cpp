@@ -22,8 +22,8 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::NativePath;
-using test::TempFolder;
+using testing::NativePath;
+using testing::TempFolder;
 
 std::string RoamingAppData() {
     wchar_t path[MAX_PATH] = {};

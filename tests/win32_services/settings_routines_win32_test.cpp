@@ -19,14 +19,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace cases = vantrel::test::settings;
-using vantrel::test::MakeReadOnly;
-using vantrel::test::NativePath;
-using vantrel::test::ReadBytes;
-using vantrel::test::TempFolder;
-using vantrel::test::WriteBytes;
+namespace cases = vantrel::testing::settings;
+using vantrel::testing::MakeReadOnly;
+using vantrel::testing::NativePath;
+using vantrel::testing::ReadBytes;
+using vantrel::testing::TempFolder;
+using vantrel::testing::WriteBytes;
 // The shared suites are instantiated by their bare names.
-using namespace vantrel::test::settings;
+using namespace vantrel::testing::settings;
 
 const std::string kCannotWrite = " に書き込めません";
 

@@ -21,9 +21,9 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test::NativePath;
-using test::TempFolder;
-using test::WriteBytes;
+using testing::NativePath;
+using testing::TempFolder;
+using testing::WriteBytes;
 using win32::ComPtr;
 using win32::Utf8FromWide;
 using win32::WideFromUtf8;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 namespace fs = std::filesystem;
 using platform::win32::Utf8FromWide;
@@ -70,4 +70,4 @@ bool MakeReadOnly(const std::string& path) {
     return false;
 }
 
-} // namespace vantrel::test
+} // namespace vantrel::testing

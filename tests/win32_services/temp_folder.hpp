@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace vantrel::test {
+namespace vantrel::testing {
 
 // A fresh folder under the temporary folder, removed with all it holds at the end.
 class TempFolder {
@@ -31,4 +31,4 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // does for the superuser.
 bool MakeReadOnly(const std::string& path);
 
-} // namespace vantrel::test
+} // namespace vantrel::testing
