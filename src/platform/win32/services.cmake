@@ -7,11 +7,13 @@ set(VANTREL_WIN32_SERVICES ${CMAKE_CURRENT_LIST_DIR})
 add_library(vantrel_win32 STATIC
   ${VANTREL_WIN32_SERVICES}/child_output_text_win32.cpp
   ${VANTREL_WIN32_SERVICES}/com_win32.cpp
+  ${VANTREL_WIN32_SERVICES}/file_watch_win32.cpp
   ${VANTREL_WIN32_SERVICES}/ini_file_win32.cpp
   ${VANTREL_WIN32_SERVICES}/process_win32.cpp
   ${VANTREL_WIN32_SERVICES}/program_arguments_win32.cpp
   ${VANTREL_WIN32_SERVICES}/paths_win32.cpp
   ${VANTREL_WIN32_SERVICES}/program_file_win32.cpp
+  ${VANTREL_WIN32_SERVICES}/program_start_win32.cpp
   ${VANTREL_WIN32_SERVICES}/settings_place_win32.cpp
   ${VANTREL_WIN32_SERVICES}/shell_win32.cpp
   ${VANTREL_WIN32_SERVICES}/shortcuts_win32.cpp
