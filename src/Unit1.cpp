@@ -225,6 +225,8 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
     try {
         inputStream.SetPosition(0);
         const auto commandLine = vantrel::core::MakeCheckCommandLine(ComboBox1->Text(), path);
+        // The result pane takes in the messages while the interpreter is still writing them.
+        const auto preparing = Memo3->Lines.PrepareFrom(errorStream);
         GrabStdOut(commandLine, inputStream, outputStream, errorStream);
         outputStream.SetPosition(0);
         errorStream.SetPosition(0);
@@ -256,6 +258,7 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
     control.whileWaiting = [this, &running] {
         running.ShowElapsed();
         Application->ProcessMessages();
+        Memo3->Lines.PrepareMore();
         return FStopRequested;
     };
     const auto run =

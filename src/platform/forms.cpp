@@ -2,6 +2,7 @@
 // pane loading and the application's handling of exceptions.
 #include "platform/forms.hpp"
 
+#include <chrono>
 #include <typeinfo>
 
 #include "core/error_text.hpp"
@@ -70,22 +71,84 @@ void TClickable::Click() {
         OnClick(this);
 }
 
+std::size_t TMemoLines::CapacityInBytes() const {
+    return memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
+}
+
 void TMemoLines::RefuseOverCapacity(const std::string& text) const {
-    const std::size_t capacity =
-        memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
-    if (text.size() > capacity)
+    if (text.size() > CapacityInBytes())
         throw vantrel::EInvalidOperation(vantrel::texts::kPaneTooLarge);
 }
+
+namespace {
+std::string PaneTextOfChildOutput(std::string_view bytes) {
+    return vantrel::core::PaneTextFromBytes(vantrel::platform::TextOfChildOutput(bytes));
+}
+} // namespace
 
 void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
     const std::size_t start = std::min(stream.Position(), stream.Size());
     const std::string_view bytes(stream.Data() + start, stream.Size() - start);
-    std::string text =
-        vantrel::core::PaneTextFromBytes(vantrel::platform::TextOfChildOutput(bytes));
     stream.SetPosition(stream.Size());
+    if (&stream == preparing_ && start == 0 && preparedBytes_ > 0 && memo_.Peer()) {
+        // Whole lines are taken in at a time, and the text of a whole line does not depend on
+        // what follows it: the prepared text is the beginning of the stream's text.
+        std::string text = std::move(preparedText_);
+        text += PaneTextOfChildOutput(bytes.substr(preparedBytes_));
+        preparing_ = nullptr;
+        preparedBytes_ = 0;
+        if (text.size() > CapacityInBytes()) {
+            memo_.Peer()->DropPreparedText();
+            RefuseOverCapacity(text);
+        }
+        memo_.Peer()->ShowPreparedText(std::move(text));
+        return;
+    }
+    DropPrepared();
+    std::string text = PaneTextOfChildOutput(bytes);
     RefuseOverCapacity(text);
     if (text != memo_.Text())
         memo_.SetText(text);
+}
+
+TMemoLines::TPreparation TMemoLines::PrepareFrom(const vantrel::core::ByteStream& stream) {
+    DropPrepared();
+    preparing_ = &stream;
+    return TPreparation(*this);
+}
+
+void TMemoLines::PrepareMore() {
+    using Clock = std::chrono::steady_clock;
+    // Small parts, and no more of them at once than a few milliseconds take, so that the
+    // window and the reading of the child's pipes go on meanwhile.
+    constexpr std::size_t kPartBytes = 64 * 1024;
+    constexpr auto kTimeAtOnce = std::chrono::milliseconds(14);
+    if (preparing_ == nullptr || memo_.Peer() == nullptr)
+        return;
+    const Clock::time_point until = Clock::now() + kTimeAtOnce;
+    const std::string_view bytes(preparing_->Data(), preparing_->Size());
+    while (Clock::now() < until && preparedBytes_ < bytes.size()) {
+        const std::size_t window = std::min(bytes.size() - preparedBytes_, kPartBytes);
+        const std::size_t lastBreak = bytes.substr(preparedBytes_, window).rfind('\n');
+        if (lastBreak == std::string_view::npos)
+            return; // a long line: it is taken in with the rest at the load
+        const std::string part = PaneTextOfChildOutput(bytes.substr(preparedBytes_, lastBreak + 1));
+        if (preparedText_.size() + part.size() > CapacityInBytes() ||
+            !memo_.Peer()->PrepareText(part)) {
+            DropPrepared();
+            return;
+        }
+        preparedText_ += part;
+        preparedBytes_ += lastBreak + 1;
+    }
+}
+
+void TMemoLines::DropPrepared() {
+    if (preparedBytes_ > 0 && memo_.Peer())
+        memo_.Peer()->DropPreparedText();
+    preparing_ = nullptr;
+    preparedBytes_ = 0;
+    std::string().swap(preparedText_);
 }
 
 void TMemoLines::Add(const std::string& line) {

@@ -1,6 +1,7 @@
 // The Check button: command line, panes, the wait-failure notice, the launch failure offer
 // and a pane that refuses its text.
 #include "build_config.hpp"
+#include "core/pane_text.hpp"
 #include "form_fixture.hpp"
 
 namespace vantrel::testing {
@@ -72,6 +73,40 @@ TEST_F(FormTest, ErrorStreamGoesToResultPaneAndOutputToHiddenPane) {
     ClickCheck();
     EXPECT_EQ(form->Memo3->Text(), "");
     EXPECT_EQ(form->Memo2->Text(), "");
+}
+
+// The pane takes in the messages while the child still writes them, but shows them only
+// once the check has ended, and exactly as if it had taken them all at the end: whatever
+// byte a wait falls after (inside a CR LF, a zero byte, a character, a long line).
+TEST_F(FormTest, MessagesTakenInWhileTheChildWritesShowAsTheWholeText) {
+    const std::string written = std::string("a\r\nb\rc\n\0z\n\xe6\x97\xa5\xff\n", 15) +
+                                std::string(70000, 'x') + "\nx.pl syntax OK\n";
+    Fake().standardError = written;
+    Fake().errorByteByByte = true;
+    form->Memo3->SetText("earlier");
+    form->Edit2->SetText("x.pl");
+    std::string shownBefore;
+    headless::GetState().pendingEvents = [&] { EXPECT_EQ(form->Memo3->Text(), shownBefore); };
+    // The short lines a byte a wait and the long one with the rest at the end; then every
+    // byte written before a wait.
+    for (const int waits : {40, static_cast<int>(written.size())}) {
+        Fake().waitRounds = waits;
+        shownBefore = form->Memo3->Text();
+        ClickCheck();
+        EXPECT_TRUE(form->Memo3->Text() == core::PaneTextFromBytes(written)) << waits;
+    }
+
+    // A check ended by Stop shows what was written, then the notice.
+    Fake().waitRounds = 1000;
+    Fake().standardError = "first\nsecond\nthird";
+    int rounds = 0;
+    headless::GetState().pendingEvents = [&] {
+        if (++rounds == 12)
+            form->CancelButton()->Click();
+    };
+    ClickCheck();
+    EXPECT_EQ(form->Memo3->Text(),
+              "first\nsecond\nthird\n" + std::string(texts::kCheckStoppedNotice));
 }
 
 TEST_F(FormTest, ZeroByteShowsAsASignAndHidesNothingAfterIt) {

@@ -28,7 +28,10 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*inpu
         throw EOutOfMemory(fake.outOfMemoryMessage);
     ChildRun run{true, fake.exitCode, fake.waitFailed};
     // A child that runs for `waitRounds` waits, or until it is asked to stop.
+    std::size_t errorWritten = 0;
     for (int round = 0; round < fake.waitRounds; ++round) {
+        if (fake.errorByteByByte && errorWritten < fake.standardError.size())
+            error.WriteBuffer(fake.standardError.data() + errorWritten++, 1);
         if (control.whileWaiting && control.whileWaiting()) {
             run.stopped = true;
             break;
@@ -42,7 +45,8 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*inpu
         run.errorOverflow = true;
         return run;
     }
-    error.WriteBuffer(fake.standardError.data(), fake.standardError.size());
+    error.WriteBuffer(fake.standardError.data() + errorWritten,
+                      fake.standardError.size() - errorWritten);
     return run;
 }
 

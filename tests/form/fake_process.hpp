@@ -23,6 +23,9 @@ struct FakeChild {
     // How many waits the child runs for, each letting the window's events run (the run asks
     // whileWaiting each time); it is stopped early when whileWaiting says so.
     int waitRounds = 0;
+    // When set, standard error is written one byte before each wait, and the rest at the end,
+    // as a child that is still writing does.
+    bool errorByteByByte = false;
     platform::ChildRunControl lastControl; // what the last run was asked
 };
 

@@ -3,6 +3,7 @@
 #include "scratch_home.hpp"
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "core/exceptions.hpp"
 #include "core/texts.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
+#include "platform/stream_memory.hpp"
 #include "platform/toolkit.hpp"
 
 namespace vantrel::testing {
@@ -234,6 +237,57 @@ TEST_F(QtWindowTest, TextsReachTheWidgetsAndComeBackUnchanged) {
     EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(form->Edit2))->text(), "パス");
     form->Memo3->SetText("a\nb");
     EXPECT_EQ(static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3))->blockCount(), 2);
+}
+
+// Messages taken in while the interpreter writes them reach the pane whole at the load, into
+// a document that wraps, edits, undoes and takes a notice like one set at once.
+TEST_F(QtWindowTest, APreparedTextShowsWholeAndBehavesLikeASetOne) {
+    ShowWindow();
+    auto* pane = static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3));
+    const QFont font = pane->document()->defaultFont();
+    form->Memo3->SetText("earlier");
+    core::ByteStream stream(platform::StreamMemory());
+    const std::string parts[] = {"first line\r\n日本", "語\n" + std::string(3000, 'w') + "\n",
+                                 "\xff tail without a break"};
+    {
+        const auto preparing = form->Memo3->Lines.PrepareFrom(stream);
+        for (const std::string& part : parts) {
+            stream.WriteBuffer(part.data(), part.size());
+            form->Memo3->Lines.PrepareMore();
+            EXPECT_EQ(form->Memo3->Text(), "earlier");
+        }
+        stream.SetPosition(0);
+        form->Memo3->Lines.LoadFromStream(stream);
+    }
+    const std::string expected =
+        "first line\n日本語\n" + std::string(3000, 'w') + "\n\xff tail without a break";
+    EXPECT_EQ(form->Memo3->Text(), expected);
+    EXPECT_EQ(pane->blockCount(), 4);
+    EXPECT_EQ(pane->document()->defaultFont(), font);
+    Settle();
+    EXPECT_GT(pane->document()
+                  ->documentLayout()
+                  ->blockBoundingRect(pane->document()->findBlockByNumber(2))
+                  .height(),
+              2 * QFontMetrics(font).height())
+        << "the long line wraps";
+
+    form->Memo3->Lines.Add("notice");
+    EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice");
+    pane->moveCursor(QTextCursor::End);
+    pane->insertPlainText("!");
+    EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice!");
+    pane->undo();
+    EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice");
+
+    // A preparation that ends without a load changes nothing.
+    {
+        core::ByteStream other(platform::StreamMemory());
+        const auto preparing = form->Memo3->Lines.PrepareFrom(other);
+        other.WriteBuffer("x\n", 2);
+        form->Memo3->Lines.PrepareMore();
+    }
+    EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice");
 }
 
 // A file name on Linux is bytes, not text: a name that is not UTF-8 goes through the path box

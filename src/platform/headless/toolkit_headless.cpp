@@ -3,6 +3,8 @@
 #include "platform/headless/headless.hpp"
 #include "platform/toolkit.hpp"
 
+#include <stdexcept>
+
 namespace vantrel::headless {
 
 State& GetState() {
@@ -23,9 +25,22 @@ class HeadlessPeer final : public ControlPeer {
 public:
     std::string Text() const override { return text_; }
     void SetText(const std::string& text) override { text_ = text; }
+    // Parts are taken in as they come; the text shown must begin with all of them.
+    bool PrepareText(const std::string& part) override {
+        prepared_ += part;
+        return true;
+    }
+    void ShowPreparedText(std::string&& text) override {
+        if (!text.starts_with(prepared_))
+            throw std::logic_error("the text shown does not begin with the prepared parts");
+        prepared_.clear();
+        text_ = std::move(text);
+    }
+    void DropPreparedText() override { prepared_.clear(); }
 
 private:
     std::string text_;
+    std::string prepared_;
 };
 
 } // namespace

@@ -4,9 +4,15 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <climits>
 
 #include "platform/qt/clickable_label_qt.hpp"
@@ -188,6 +194,10 @@ private:
 // as the program's text, so that reading it back costs nothing until the user edits the pane.
 // A hidden pane holds its text only there: it is never laid out, which for a long text costs
 // far more than the check itself.
+//
+// A text prepared in parts goes into a document of its own while it is being made, with each
+// line's layout object made as it comes; at the show that document replaces the shown one, so
+// that showing even a very long text costs only the lines on screen.
 class MemoPeer : public PeerOf<QPlainTextEdit> {
 public:
     MemoPeer(TMemo& control, QWidget* parent)
@@ -215,9 +225,52 @@ public:
     void SetText(const std::string& text) override {
         if (!Get() || Text() == text)
             return;
+        DropPreparedText();
+        if (inWidget_ && memo_.Visible && !text_.empty() && text.starts_with(text_)) {
+            // A line added to the pane: only the new text goes in.
+            QTextCursor end(Get()->document());
+            end.movePosition(QTextCursor::End);
+            const TextSetting setting(*this);
+            end.insertText(ToQt(std::string_view(text).substr(text_.size())));
+            text_ = text;
+            return;
+        }
         text_ = text;
         inWidget_ = false;
         ShowTextWhenVisible();
+    }
+    bool PrepareText(const std::string& part) override {
+        if (!Get() || !memo_.Visible)
+            return false;
+        if (!prepared_)
+            StartPreparedDocument();
+        AddPrepared(part);
+        return true;
+    }
+    void ShowPreparedText(std::string&& text) override {
+        if (!prepared_ || text.size() < preparedLength_) {
+            SetText(text);
+            return;
+        }
+        AddPrepared(std::string_view(text).substr(preparedLength_));
+        QTextDocument* shown = Get()->document();
+        {
+            const TextSetting setting(*this);
+            Get()->setDocument(prepared_);
+        }
+        prepared_->setUndoRedoEnabled(true);
+        prepared_.clear();
+        preparedLength_ = 0;
+        // The widget's first document is its own; the ones it was given are the peer's.
+        if (shown->parent() == Get())
+            delete shown;
+        text_ = std::move(text);
+        edited_ = false;
+        inWidget_ = true;
+    }
+    void DropPreparedText() override {
+        delete prepared_.data();
+        preparedLength_ = 0;
     }
 
 protected:
@@ -230,13 +283,46 @@ protected:
     }
 
 private:
+    // Changes of the widget's text made by the program, not the user.
+    class TextSetting {
+    public:
+        explicit TextSetting(MemoPeer& peer) : peer_(peer) { peer_.settingText_ = true; }
+        ~TextSetting() { peer_.settingText_ = false; }
+        TextSetting(const TextSetting&) = delete;
+        TextSetting& operator=(const TextSetting&) = delete;
+
+    private:
+        MemoPeer& peer_;
+    };
+
     void ShowTextWhenVisible() {
         if (inWidget_ || !memo_.Visible)
             return;
-        settingText_ = true;
+        const TextSetting setting(*this);
         Get()->setPlainText(ToQt(text_));
-        settingText_ = false;
         inWidget_ = true;
+    }
+
+    void StartPreparedDocument() {
+        const QTextDocument* shown = Get()->document();
+        prepared_ = new QTextDocument(Get());
+        prepared_->setDocumentLayout(new QPlainTextDocumentLayout(prepared_));
+        prepared_->setUndoRedoEnabled(false);
+        prepared_->setDefaultFont(shown->defaultFont());
+        prepared_->setDefaultTextOption(shown->defaultTextOption());
+        prepared_->setDocumentMargin(shown->documentMargin());
+        preparedEnd_ = QTextCursor(prepared_);
+    }
+
+    void AddPrepared(std::string_view part) {
+        const int firstNewBlock = prepared_->blockCount() - 1;
+        preparedEnd_.insertText(ToQt(part));
+        preparedLength_ += part.size();
+        // The layout objects of all lines are made when the document is shown; made now,
+        // while the text is still coming, that costs nothing at the show.
+        for (QTextBlock block = prepared_->findBlockByNumber(firstNewBlock); block.isValid();
+             block = block.next())
+            block.layout();
     }
 
     const TMemo& memo_;
@@ -244,6 +330,9 @@ private:
     mutable bool edited_ = false; // the user changed the widget's text since it was set
     bool inWidget_ = true;        // the widget shows text_
     bool settingText_ = false;
+    QPointer<QTextDocument> prepared_; // a child of the widget
+    QTextCursor preparedEnd_;
+    std::size_t preparedLength_ = 0; // bytes of the program's text prepared
 };
 
 std::unique_ptr<WidgetPeer> MakePeerOfKind(TControl& control, QWidget* parent) {
