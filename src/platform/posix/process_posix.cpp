@@ -215,7 +215,9 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const ChildProcess& child
     enum { kWatch, kOutput, kError, kInput, kCount };
     constexpr short kReadable = POLLIN | POLLHUP | POLLERR;
     pollfd fds[kCount];
-    Clock::time_point nextLook = Clock::now() + kWaitSlice;
+    // The caller's first look comes at once: a window that has yet to paint does so while
+    // the child starts, not after a whole slice.
+    Clock::time_point nextLook = Clock::now();
     for (;;) {
         if (Clock::now() >= nextLook) {
             if (control_.whileWaiting && !stopRequested_ && control_.whileWaiting()) {

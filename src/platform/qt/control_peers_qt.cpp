@@ -173,12 +173,13 @@ protected:
     void ApplyProperties() override { Get()->setPixmap(LoadPicture(picture_)); }
 
 private:
-    // The resource ":/<name>", as it stands or as a bitmap or PNG file; nothing when there is
-    // none.
+    // The resource ":/<name>" as a bitmap or PNG file, or as it stands; nothing when there is
+    // none. The named formats come first: a name that is not found makes Qt try every image
+    // plugin it has.
     static QPixmap LoadPicture(const std::string& name) {
         if (name.empty())
             return {};
-        for (const char* suffix : {"", ".bmp", ".png"}) {
+        for (const char* suffix : {".bmp", ".png", ""}) {
             const QPixmap picture(":/" + ToQt(name) + suffix);
             if (!picture.isNull())
                 return picture;
