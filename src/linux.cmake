@@ -10,6 +10,7 @@ add_library(vantrel_posix STATIC
   platform/posix/com_posix.cpp
   platform/posix/file_replace.cpp
   platform/posix/ini_file_posix.cpp
+  platform/posix/files_posix.cpp
   platform/posix/paths_posix.cpp
   platform/posix/process_posix.cpp
   platform/posix/program_arguments_posix.cpp
@@ -39,7 +40,9 @@ add_library(vantrel_qt STATIC
   platform/qt/container_qt.cpp
   platform/qt/control_peers_qt.cpp
   platform/qt/file_filter.cpp
+  platform/qt/file_drop_qt.cpp
   platform/qt/file_watch_qt.cpp
+  platform/qt/pane_edit_qt.cpp
   platform/qt/message_boxes_qt.cpp
   platform/qt/open_dialog_qt.cpp
   platform/qt/shell_qt.cpp

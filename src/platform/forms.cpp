@@ -71,6 +71,12 @@ void TClickable::Click() {
         OnClick(this);
 }
 
+void TCheckBox::Click() {
+    Checked = !Checked;
+    UpdateLook();
+    TClickable::Click();
+}
+
 std::size_t TMemoLines::CapacityInBytes() const {
     return memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
 }
@@ -149,6 +155,11 @@ void TMemoLines::DropPrepared() {
     preparing_ = nullptr;
     preparedBytes_ = 0;
     std::string().swap(preparedText_);
+}
+
+void TMemo::SetLineColours(std::vector<TTextColour> colours) {
+    if (Peer())
+        Peer()->SetLineColours(colours);
 }
 
 void TMemoLines::Add(const std::string& line) {

@@ -18,12 +18,33 @@ public:
 
 enum class TAlign { alNone, alTop, alBottom, alClient };
 enum class TCloseAction { caNone, caHide };
-enum class TControlKind { Form, Panel, Label, Edit, ComboBox, Button, Image, Memo };
+enum class TControlKind { Form, Panel, Label, Edit, ComboBox, Button, Image, Memo, CheckBox };
+// The colour of a control's text: the system's own, or one of the few the program shows.
+enum class TTextColour { Default, Green, Amber, Red };
+// The colour as 0xRRGGBB (Default: black). Dark enough to read on a light background.
+constexpr unsigned TextColourRgb(TTextColour colour) {
+    switch (colour) {
+    case TTextColour::Green:
+        return 0x1A7F37;
+    case TTextColour::Amber:
+        return 0xA35200;
+    case TTextColour::Red:
+        return 0xCF222E;
+    case TTextColour::Default:
+        break;
+    }
+    return 0x000000;
+}
 enum class TCursor { crDefault, crHourGlass };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+// A line of a pane chosen by a double-click or Ctrl+Enter (Line counts from 0); Handled set
+// means the pane does nothing else with it.
+using TLineEvent = std::function<void(TObject* Sender, int Line, bool& Handled)>;
+// Files dropped on a form: their paths, in the order the desktop gave them.
+using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<std::string>& Files)>;
 
 class TControl;
 class TForm;
@@ -51,6 +72,9 @@ public:
     virtual void ShowPreparedText(std::string&& text) { SetText(text); }
     // Forgets what was prepared.
     virtual void DropPreparedText() {}
+
+    // A pane's line colours from its first line on (see TMemo::SetLineColours).
+    virtual void SetLineColours(const std::vector<TTextColour>& /*colours*/) {}
 };
 
 } // namespace vantrel::platform
@@ -117,6 +141,7 @@ class TLabel : public TControl {
 public:
     TLabel(TControl* parent, std::string name)
         : TControl(parent, std::move(name), TControlKind::Label) {}
+    TTextColour FontColour = TTextColour::Default; // UpdateLook shows a change
 };
 
 class TEdit : public TControl {
@@ -138,7 +163,7 @@ public:
     using TControl::TControl;
     TNotifyEvent OnClick;
     // Runs OnClick exactly as a click of the user does; exceptions pass to the caller.
-    void Click();
+    virtual void Click();
 };
 
 class TButton : public TClickable {
@@ -147,6 +172,17 @@ public:
         : TClickable(parent, std::move(name), TControlKind::Button) {}
     // Escape anywhere in the window presses the button while this is set.
     bool Cancel = false;
+};
+
+// A check box with its caption at its right; a click of the user turns Checked over, then
+// runs OnClick.
+class TCheckBox : public TClickable {
+public:
+    TCheckBox(TControl* parent, std::string name)
+        : TClickable(parent, std::move(name), TControlKind::CheckBox) {}
+    bool Checked = false; // UpdateLook shows a change made by the program
+    // As the user's click: turns Checked over, shows it, then runs OnClick.
+    void Click() override;
 };
 
 class TImage : public TClickable {
@@ -207,6 +243,12 @@ public:
     bool WordWrap = true;
     bool VerticalScrollBar = true;
     std::size_t Capacity = 0; // bytes; 0: the toolkit's default
+    TLineEvent OnLineActivate;
+
+    // Shows line i of the text in colours[i]; lines beyond the list in the default colour.
+    // The text itself does not change. Any later text of the program's clears the colours,
+    // and so does an edit of the user's that adds or removes a line.
+    void SetLineColours(std::vector<TTextColour> colours);
 };
 
 class TOpenDialog : public TObject {
@@ -225,6 +267,8 @@ public:
     TNotifyEvent OnCreate;
     TCloseQueryEvent OnCloseQuery;
     TCloseEvent OnClose;
+    // Files dropped anywhere on the form; without a handler the form takes no drops.
+    TDropFilesEvent OnDropFiles;
 
     int ClientWidth = 0, ClientHeight = 0;
     std::string Icon; // name of the program's own icon resource shown in the title bar

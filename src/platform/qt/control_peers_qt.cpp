@@ -1,9 +1,11 @@
 #include "platform/qt/control_peers_qt.hpp"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -17,6 +19,8 @@
 
 #include "platform/qt/clickable_label_qt.hpp"
 #include "platform/qt/container_qt.hpp"
+#include "platform/qt/file_drop_qt.hpp"
+#include "platform/qt/pane_edit_qt.hpp"
 #include "platform/qt/text_qt.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 
@@ -40,6 +44,8 @@ public:
                                     : QSize(form.Width, form.Height));
         if (!form.Icon.empty())
             Get()->setWindowIcon(QIcon(":/" + ToQt(form.Icon) + ".ico"));
+        if (form.OnDropFiles)
+            new FileDropFilter(form, *Get());
     }
     std::string Text() const override { return Get() ? FromQt(Get()->windowTitle()) : ""; }
     void SetText(const std::string& text) override {
@@ -73,7 +79,8 @@ private:
 // Labels size themselves to their caption from their designed top-left corner.
 class LabelPeer : public PeerOf<QLabel> {
 public:
-    LabelPeer(TControl& control, QWidget* parent) : PeerOf(control, new QLabel(parent)) {
+    LabelPeer(TLabel& control, QWidget* parent)
+        : PeerOf(control, new QLabel(parent)), label_(control) {
         Get()->setTextFormat(Qt::PlainText);
     }
     std::string Text() const override { return Get() ? FromQt(Get()->text()) : ""; }
@@ -86,6 +93,41 @@ public:
 
 protected:
     QSize PlacedSize() const override { return Get()->sizeHint(); }
+    void ApplyProperties() override {
+        QPalette palette =
+            Get()->parentWidget() ? Get()->parentWidget()->palette() : Get()->palette();
+        if (label_.FontColour != TTextColour::Default)
+            palette.setColor(QPalette::WindowText,
+                             QColor::fromRgb(TextColourRgb(label_.FontColour)));
+        Get()->setPalette(palette);
+    }
+
+private:
+    const TLabel& label_;
+};
+
+// A check box: the user's click turns the control's Checked over through its Click.
+class CheckBoxPeer : public PeerOf<QCheckBox> {
+public:
+    CheckBoxPeer(TCheckBox& control, QWidget* parent)
+        : PeerOf(control, new QCheckBox(parent)), box_(control) {
+        QObject::connect(Get(), &QCheckBox::clicked, Get(),
+                         [&control] { Application->Dispatch([&control] { control.Click(); }); });
+    }
+    std::string Text() const override { return Get() ? FromQt(Get()->text()) : ""; }
+    void SetText(const std::string& text) override {
+        if (Get())
+            Get()->setText(ToQt(text));
+    }
+
+protected:
+    void ApplyProperties() override {
+        const QSignalBlocker quiet(Get());
+        Get()->setChecked(box_.Checked);
+    }
+
+private:
+    const TCheckBox& box_;
 };
 
 class EditPeer : public PeerOf<QLineEdit> {
@@ -199,10 +241,16 @@ private:
 // A text prepared in parts goes into a document of its own while it is being made, with each
 // line's layout object made as it comes; at the show that document replaces the shown one, so
 // that showing even a very long text costs only the lines on screen.
-class MemoPeer : public PeerOf<QPlainTextEdit> {
+class MemoPeer : public PeerOf<PaneEdit> {
 public:
     MemoPeer(TMemo& control, QWidget* parent)
-        : PeerOf(control, new QPlainTextEdit(parent)), memo_(control) {
+        : PeerOf(control, new PaneEdit(parent)), memo_(control) {
+        Get()->SetOnLineChosen([&control](int line) {
+            bool handled = false;
+            if (control.OnLineActivate)
+                Application->Dispatch([&] { control.OnLineActivate(&control, line, handled); });
+            return handled;
+        });
         Get()->setTabChangesFocus(true);
         Get()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QObject::connect(Get(), &QPlainTextEdit::textChanged, Get(), [this] {
@@ -227,6 +275,7 @@ public:
         if (!Get() || Text() == text)
             return;
         DropPreparedText();
+        Get()->ClearLineColours();
         if (inWidget_ && memo_.Visible && !text_.empty() && text.starts_with(text_)) {
             // A line added to the pane: only the new text goes in.
             QTextCursor end(Get()->document());
@@ -254,6 +303,7 @@ public:
             return;
         }
         AddPrepared(std::string_view(text).substr(preparedLength_));
+        Get()->ClearLineColours();
         QTextDocument* shown = Get()->document();
         {
             const TextSetting setting(*this);
@@ -268,6 +318,10 @@ public:
         text_ = std::move(text);
         edited_ = false;
         inWidget_ = true;
+    }
+    void SetLineColours(const std::vector<TTextColour>& colours) override {
+        if (Get())
+            Get()->SetLineColours(colours);
     }
     void DropPreparedText() override {
         delete prepared_.data();
@@ -343,7 +397,9 @@ std::unique_ptr<WidgetPeer> MakePeerOfKind(TControl& control, QWidget* parent) {
     case TControlKind::Panel:
         return std::make_unique<PanelPeer>(control, parent);
     case TControlKind::Label:
-        return std::make_unique<LabelPeer>(control, parent);
+        return std::make_unique<LabelPeer>(static_cast<TLabel&>(control), parent);
+    case TControlKind::CheckBox:
+        return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control), parent);
     case TControlKind::Edit:
         return std::make_unique<EditPeer>(control, parent);
     case TControlKind::ComboBox:

@@ -322,6 +322,7 @@ std::unique_ptr<WindowPeer> MakeControlPeer(TControl& control) {
     case TControlKind::ComboBox:
         return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
     case TControlKind::Button:
+    case TControlKind::CheckBox:
         return std::make_unique<ButtonPeer>(static_cast<TClickable&>(control));
     case TControlKind::Image:
         return std::make_unique<ImagePeer>(static_cast<TImage&>(control));

@@ -11,6 +11,7 @@ add_library(vantrel_win32 STATIC
   ${VANTREL_WIN32_SERVICES}/ini_file_win32.cpp
   ${VANTREL_WIN32_SERVICES}/process_win32.cpp
   ${VANTREL_WIN32_SERVICES}/program_arguments_win32.cpp
+  ${VANTREL_WIN32_SERVICES}/files_win32.cpp
   ${VANTREL_WIN32_SERVICES}/paths_win32.cpp
   ${VANTREL_WIN32_SERVICES}/program_file_win32.cpp
   ${VANTREL_WIN32_SERVICES}/program_start_win32.cpp

@@ -1,0 +1,84 @@
+#include "platform/qt/pane_edit_qt.hpp"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace vantrel::platform::qt {
+
+PaneEdit::PaneEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ColourVisibleLines(); });
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] {
+        // The colours belong to the lines they were given to; once lines come or go, which
+        // line is which is no longer known.
+        if (!colours_.empty())
+            ClearLineColours();
+    });
+}
+
+void PaneEdit::SetLineColours(std::vector<TTextColour> colours) {
+    colours_ = std::move(colours);
+    ColourVisibleLines(true);
+}
+
+void PaneEdit::ClearLineColours() {
+    colours_.clear();
+    colouredFirst_ = colouredLast_ = -1;
+    setExtraSelections({});
+}
+
+void PaneEdit::ColourVisibleLines(bool force) {
+    if (colours_.empty())
+        return;
+    QTextBlock block = firstVisibleBlock();
+    const int first = block.blockNumber();
+    const qreal bottom = viewport()->height();
+    const QPointF offset = contentOffset();
+    QList<QTextEdit::ExtraSelection> selections;
+    int last = first;
+    for (; block.isValid(); block = block.next()) {
+        if (blockBoundingGeometry(block).translated(offset).top() > bottom)
+            break;
+        last = block.blockNumber();
+        const auto line = static_cast<std::size_t>(last);
+        if (line >= colours_.size() || colours_[line] == TTextColour::Default)
+            continue;
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(block);
+        selection.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        selection.format.setForeground(QColor::fromRgb(TextColourRgb(colours_[line])));
+        selections.append(selection);
+    }
+    if (!force && first == colouredFirst_ && last == colouredLast_)
+        return;
+    colouredFirst_ = first;
+    colouredLast_ = last;
+    setExtraSelections(selections);
+}
+
+void PaneEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && onLineChosen_ &&
+        onLineChosen_(cursorForPosition(event->position().toPoint()).blockNumber())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
+void PaneEdit::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & Qt::ControlModifier) != 0 && onLineChosen_) {
+        onLineChosen_(textCursor().blockNumber());
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void PaneEdit::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    ColourVisibleLines();
+}
+
+} // namespace vantrel::platform::qt
