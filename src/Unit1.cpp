@@ -2,20 +2,27 @@
 // the handlers read their inputs from the controls and write their results back.
 #include "Unit1.hpp"
 
+#include "InterpreterCatalogue.hpp"
 #include "ToolUnit.hpp"
 #include "build_config.hpp"
+#include "core/check_summary.hpp"
+#include "core/editor_command.hpp"
 #include "core/exceptions.hpp"
 #include "core/pane_text.hpp"
 #include "core/text_format.hpp"
 #include "core/texts.hpp"
 #include "platform/com.hpp"
+#include "platform/file_watch.hpp"
+#include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "platform/program_file.hpp"
+#include "platform/program_start.hpp"
 #include "platform/settings_place.hpp"
 #include "platform/shell.hpp"
 #include "platform/shortcuts.hpp"
 #include "platform/stream_memory.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
@@ -33,11 +40,54 @@ constexpr const char* kStartSection = "start";
 constexpr const char* kOptionKey = "option";
 constexpr const char* kProgramSection = "program";
 constexpr const char* kShortcutKey = "shortcut";
+constexpr const char* kWatchKey = "watch";
+constexpr const char* kEditorSection = "editor";
+constexpr const char* kEditorCommandKey = "command";
 
 using CheckClock = std::chrono::steady_clock;
 
 std::size_t CapacityOf(const TMemo& memo) {
     return memo.Capacity != 0 ? memo.Capacity : vantrel::core::kDefaultPaneCapacity;
+}
+
+TTextColour ColourOfSummary(vantrel::core::SummaryColour colour) {
+    switch (colour) {
+    case vantrel::core::SummaryColour::Green:
+        return TTextColour::Green;
+    case vantrel::core::SummaryColour::Amber:
+        return TTextColour::Amber;
+    case vantrel::core::SummaryColour::Red:
+        return TTextColour::Red;
+    case vantrel::core::SummaryColour::None:
+        break;
+    }
+    return TTextColour::Default;
+}
+
+// Error lines red, warning lines amber, every other line as it is.
+std::vector<TTextColour> LineColoursOf(const std::vector<vantrel::core::PerlMessage>& messages) {
+    std::vector<TTextColour> colours;
+    for (const auto& message : messages) {
+        TTextColour colour = TTextColour::Default;
+        if (message.kind == vantrel::core::MessageClass::Error)
+            colour = TTextColour::Red;
+        else if (message.kind == vantrel::core::MessageClass::Warning)
+            colour = TTextColour::Amber;
+        else
+            continue;
+        colours.resize(message.firstLine + message.lineCount, TTextColour::Default);
+        std::fill_n(colours.begin() + static_cast<std::ptrdiff_t>(message.firstLine),
+                    message.lineCount, colour);
+    }
+    return colours;
+}
+
+bool SaysMoreThanItsVerdict(const std::vector<vantrel::core::PerlMessage>& messages) {
+    for (const auto& message : messages)
+        if (message.kind == vantrel::core::MessageClass::Error ||
+            message.kind == vantrel::core::MessageClass::Warning)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -61,6 +111,8 @@ public:
         SetInputEnabled(false);
         form_.Memo3->Cursor = TCursor::crHourGlass;
         form_.Memo3->UpdateLook();
+        form_.StatusLabel->FontColour = TTextColour::Default;
+        form_.StatusLabel->UpdateLook();
         ShowElapsed();
     }
     ~TCheckRunning() {
@@ -75,7 +127,12 @@ public:
             focused_->SetFocus();
         if (form_.FCloseRequested) {
             form_.FCloseRequested = false;
+            form_.FRecheckPending = false;
             Application->Queue([] { Form1->Close(); });
+        }
+        if (form_.FRecheckPending) {
+            form_.FRecheckPending = false;
+            Application->Queue([] { Form1->CheckedFileSaved(); });
         }
     }
     TCheckRunning(const TCheckRunning&) = delete;
@@ -184,6 +241,13 @@ TForm1::TForm1() : TForm("Form1") {
     StatusLabel = Panel2->Add<TLabel>("StatusLabel");
     StatusLabel->SetBounds(136, 80, 300, 12);
 
+    RecheckOnSaveBox = Panel2->Add<TCheckBox>("RecheckOnSaveBox");
+    RecheckOnSaveBox->SetBounds(440, 77, 120, 17);
+    RecheckOnSaveBox->TabOrder = 5;
+    RecheckOnSaveBox->SetText(texts::kRecheckOnSaveCaption);
+    RecheckOnSaveBox->Checked = true;
+    RecheckOnSaveBox->OnClick = [this](TObject* sender) { RecheckOnSaveBoxClick(sender); };
+
     Memo2 = Panel3->Add<TMemo>("Memo2");
     Memo2->SetBounds(6, 16, 299, 41);
     Memo2->TabOrder = 0;
@@ -200,7 +264,17 @@ TForm1::TForm1() : TForm("Form1") {
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+    OnDropFiles = [this](TObject* sender, const std::vector<std::string>& files) {
+        FormDropFiles(sender, files);
+    };
+    Memo3->OnLineActivate = [this](TObject* sender, int line, bool& handled) {
+        Memo3LineActivate(sender, line, handled);
+    };
+    CatalogueSource = InterpreterCatalogue;
+    FWatch = std::make_unique<vantrel::platform::FileWatch>([this] { CheckedFileSaved(); }, [] {});
 }
+
+TForm1::~TForm1() = default;
 
 std::string TForm1::DownloadPageAddress() {
     return std::string(vantrel::config::kDownloadSite) + texts::kDownloadPagePath + "?" +
@@ -236,6 +310,8 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
             Memo3->Lines.Add(texts::kCaptureFailedNotice);
         if (FCheckStopped)
             Memo3->Lines.Add(texts::kCheckStoppedNotice);
+        ShowVerdict(path);
+        WatchCheckedFile(path);
     } catch (const ELaunchFailed&) {
         Application->MessageBox(texts::kLaunchFailedMessage, texts::kLaunchFailedCaption,
                                 MB_ICONERROR);
@@ -288,6 +364,7 @@ void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
 
 void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
     WriteIniString(FIniPath, kStartSection, kOptionKey, ComboBox1->Text());
+    WriteIniBool(FIniPath, kStartSection, kWatchKey, RecheckOnSaveBox->Checked);
     WriteIniBool(FIniPath, kProgramSection, kShortcutKey, false);
 }
 
@@ -304,6 +381,8 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     FIniPath = vantrel::platform::SettingsBasePath(programFile);
     ComboBox1->SetText(
         ReadIniString(FIniPath, kStartSection, kOptionKey, texts::kOptionCheckWarnings));
+    RecheckOnSaveBox->Checked = ReadIniBool(FIniPath, kStartSection, kWatchKey, true);
+    RecheckOnSaveBox->UpdateLook();
     if (!ReadIniBool(FIniPath, kProgramSection, kShortcutKey, true))
         return;
 
@@ -321,4 +400,81 @@ bool TForm1::MakeShortCut(const std::string& TargetPath, const std::string& Link
 
 void TForm1::Image10Click(TObject* /*Sender*/) {
     vantrel::platform::OpenDocument(this, vantrel::config::kMakerPage);
+}
+
+void TForm1::ShowVerdict(const std::string& Path) {
+    const std::string text = Memo3->Text();
+    FMessages = vantrel::core::SplitMessages(text, nullptr, Path);
+    // Errors and warnings are told apart by the interpreter's own catalogue, asked for only
+    // when there is something to tell apart; without it they go by the verdict.
+    if (SaysMoreThanItsVerdict(FMessages) && CatalogueSource) {
+        if (const auto* catalogue = CatalogueSource())
+            FMessages = vantrel::core::SplitMessages(text, catalogue, Path);
+    }
+    const auto summary = vantrel::core::SummarizeCheck(FMessages, FCheckStopped);
+    StatusLabel->SetText(summary.text);
+    StatusLabel->FontColour = ColourOfSummary(summary.colour);
+    StatusLabel->UpdateLook();
+    Memo3->SetLineColours(LineColoursOf(FMessages));
+}
+
+void TForm1::WatchCheckedFile(const std::string& Path) {
+    FLastCheckedPath = Path;
+    if (RecheckOnSaveBox->Checked && FWatch->Path() != Path)
+        FWatch->Watch(Path);
+}
+
+const std::string& TForm1::WatchedPath() const {
+    return FWatch->Path();
+}
+
+void TForm1::CheckedFileSaved() {
+    if (FChecking) {
+        FRecheckPending = true;
+        return;
+    }
+    if (FWatch->Path().empty())
+        return;
+    Edit2->SetText(FWatch->Path());
+    Button1->Click();
+}
+
+void TForm1::RecheckOnSaveBoxClick(TObject* /*Sender*/) {
+    if (!RecheckOnSaveBox->Checked)
+        FWatch->Stop();
+    else if (!FLastCheckedPath.empty())
+        FWatch->Watch(FLastCheckedPath);
+}
+
+void TForm1::Memo3LineActivate(TObject* /*Sender*/, int Line, bool& Handled) {
+    if (Line < 0)
+        return;
+    const auto* message = vantrel::core::MessageAtLine(FMessages, static_cast<std::size_t>(Line));
+    if (message == nullptr || !message->at)
+        return;
+    Handled = true;
+    OpenInEditor(message->at->file, message->at->line);
+}
+
+void TForm1::OpenInEditor(const std::string& File, int Line) {
+    const std::string command = ReadIniString(FIniPath, kEditorSection, kEditorCommandKey, "");
+    const auto arguments = vantrel::core::EditorArguments(command, File, Line);
+    if (!arguments) {
+        vantrel::platform::OpenDocument(this, File);
+        return;
+    }
+    if (const auto reason = vantrel::platform::StartProgram(*arguments)) {
+        Application->MessageBox(
+            vantrel::core::FillPlaceholder(texts::kEditorFailedFormat, arguments->front()) + "\n" +
+                *reason,
+            texts::kApplicationTitle, MB_ICONERROR);
+    }
+}
+
+void TForm1::FormDropFiles(TObject* /*Sender*/, const std::vector<std::string>& Files) {
+    // A drop during a check waits for nothing: the inputs take none until it ends.
+    if (FChecking || Files.empty() || !vantrel::platform::IsRegularFile(Files.front()))
+        return;
+    Edit2->SetText(Files.front());
+    Button1->Click();
 }

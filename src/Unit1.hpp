@@ -1,11 +1,16 @@
 // The main window: its design, its handlers, the child runner and the shortcut maker.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/byte_stream.hpp"
 #include "core/check_command.hpp"
 #include "core/exceptions.hpp"
+#include "core/perl_diagnostics.hpp"
+#include "core/perl_messages.hpp"
 #include "platform/forms.hpp"
 
 // Raised when the interpreter cannot be started at all.
@@ -15,9 +20,14 @@ public:
     const char* ClassName() const override { return "ELaunchFailed"; }
 };
 
+namespace vantrel::platform {
+class FileWatch;
+}
+
 class TForm1 : public TForm {
 public:
     TForm1();
+    ~TForm1() override;
 
     TPanel* Panel1;
     TPanel* Panel2;
@@ -35,8 +45,11 @@ public:
     TButton* Button3;
     TImage* Image10;
     TLabel* Label17;
-    // Beside "message from perl.exe": how long the running check has taken.
+    // Beside "message from perl.exe": how long the running check has taken, then the verdict
+    // of the last check in its colour.
     TLabel* StatusLabel;
+    // Whether a save of the last checked file checks it again.
+    TCheckBox* RecheckOnSaveBox;
 
     void Button1Click(TObject* Sender);
     // Runs `CommandLine` as a hidden child: feeds it `InputStream`, collects its standard
@@ -55,6 +68,19 @@ public:
     bool MakeShortCut(const std::string& TargetPath, const std::string& LinkPath,
                       const std::string& Description, const std::string& WorkingDirectory);
     void Image10Click(TObject* Sender);
+    // A message line of the pane chosen: its file opens at its line in the user's editor.
+    void Memo3LineActivate(TObject* Sender, int Line, bool& Handled);
+    // Files dropped on the window: the first is checked, as if chosen with Open.
+    void FormDropFiles(TObject* Sender, const std::vector<std::string>& Files);
+    void RecheckOnSaveBoxClick(TObject* Sender);
+
+    // Where the catalogue of the interpreter's messages comes from: the interpreter itself,
+    // unless a test says otherwise. Null: there is none.
+    std::function<const vantrel::core::DiagnosticCatalogue*()> CatalogueSource;
+    // The messages of the last check, as the pane shows them.
+    const std::vector<vantrel::core::PerlMessage>& Messages() const { return FMessages; }
+    // The file that a save of checks again; empty when none is watched.
+    const std::string& WatchedPath() const;
 
     bool CaptureFailed() const { return FCaptureFailed; }
     bool Checking() const { return FChecking; }
@@ -66,6 +92,15 @@ public:
 private:
     class TCheckRunning;
 
+    // The summary beside the pane's label and the colours of the pane's lines, from what the
+    // pane shows after a check of `Path`.
+    void ShowVerdict(const std::string& Path);
+    // After a check of `Path`: watches it for saves while "Re-check on save" is on.
+    void WatchCheckedFile(const std::string& Path);
+    // A save of the watched file: it is checked again now, or after the running check.
+    void CheckedFileSaved();
+    void OpenInEditor(const std::string& File, int Line);
+
     std::unique_ptr<TOpenDialog> openDialog_;
     std::string FIniPath;
     bool FCaptureFailed = false;
@@ -74,6 +109,10 @@ private:
     bool FCheckStopped = false;   // the last check's child was ended by Stop
     bool FCloseRequested = false; // a close came during the check: carried out after it
     int FShownSeconds = -1;       // the seconds the running text shows
+    std::vector<vantrel::core::PerlMessage> FMessages;
+    std::unique_ptr<vantrel::platform::FileWatch> FWatch;
+    std::string FLastCheckedPath;
+    bool FRecheckPending = false; // a save came during a check: checked again after it
 };
 
 extern TForm1* Form1;

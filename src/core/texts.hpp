@@ -32,6 +32,10 @@ inline constexpr const char* kSummaryOneWarning = "1 warning";
 inline constexpr const char* kSummaryWarningsFormat = "%s warnings";
 inline constexpr const char* kSummarySeparator = ", ";
 
+// Opening a message's file in the user's editor, and re-checking on save.
+inline constexpr const char* kEditorFailedFormat = "エディタ %s を起動できませんでした。";
+inline constexpr const char* kRecheckOnSaveCaption = "Re-check on save";
+
 // Panes.
 inline constexpr const char* kPaneTooLarge = "文字列の大きさが メモ の制限を越えました";
 

@@ -282,7 +282,7 @@ TEST_F(FormTest, StopEndsTheRunningCheckAndAddsTheNotice) {
     EXPECT_EQ(form->CancelButton(), nullptr);
     EXPECT_TRUE(form->Edit2->Enabled && form->ComboBox1->Enabled && form->Button4->Enabled);
     EXPECT_EQ(form->Memo3->Cursor, TCursor::crDefault);
-    EXPECT_EQ(form->StatusLabel->Text(), "");
+    EXPECT_EQ(form->StatusLabel->Text(), texts::kSummaryStopped);
 
     // The next check that runs to its end carries no notice.
     Fake().waitRounds = 2;

@@ -46,7 +46,7 @@ TEST_F(SettingsTest, FirstRunPlacesShortcutsAndTheCloseStoresOptionThenFlag) {
     form->Close();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(ReadWholeFile(home.SettingsFile()),
-              "[start]\r\noption=-wc\r\n[program]\r\nshortcut=0\r\n");
+              "[start]\r\noption=-wc\r\nwatch=1\r\n[program]\r\nshortcut=0\r\n");
     EXPECT_TRUE(Shown().empty());
 
     // The next start places no shortcuts.
