@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ struct State {
     std::vector<std::vector<std::string>> startedPrograms;
     // What StartProgram answers: nothing when the program started, else the reason.
     std::optional<std::string> startFailure;
+    // The line colours each pane shows (none once its text changes).
+    std::map<const TControl*, std::vector<TTextColour>> lineColours;
 };
 
 // The toolkit's state; Reset() starts a test afresh.

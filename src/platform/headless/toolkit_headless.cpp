@@ -23,8 +23,15 @@ namespace {
 
 class HeadlessPeer final : public ControlPeer {
 public:
+    explicit HeadlessPeer(const TControl& control) : control_(control) {}
     std::string Text() const override { return text_; }
-    void SetText(const std::string& text) override { text_ = text; }
+    void SetText(const std::string& text) override {
+        text_ = text;
+        headless::GetState().lineColours.erase(&control_);
+    }
+    void SetLineColours(const std::vector<TTextColour>& colours) override {
+        headless::GetState().lineColours[&control_] = colours;
+    }
     // Parts are taken in as they come; the text shown must begin with all of them.
     bool PrepareText(const std::string& part) override {
         prepared_ += part;
@@ -35,10 +42,12 @@ public:
             throw std::logic_error("the text shown does not begin with the prepared parts");
         prepared_.clear();
         text_ = std::move(text);
+        headless::GetState().lineColours.erase(&control_);
     }
     void DropPreparedText() override { prepared_.clear(); }
 
 private:
+    const TControl& control_;
     std::string text_;
     std::string prepared_;
 };
@@ -47,8 +56,8 @@ private:
 
 void InitializeApplication() {}
 
-std::unique_ptr<ControlPeer> CreatePeer(TControl&) {
-    return std::make_unique<HeadlessPeer>();
+std::unique_ptr<ControlPeer> CreatePeer(TControl& control) {
+    return std::make_unique<HeadlessPeer>(control);
 }
 
 namespace {
