@@ -2,10 +2,15 @@
 // includes this file inside its own namespace, once it has defined:
 //   - Helper(actions): the command line that starts its child helper with those actions;
 //   - the fixture RunChildTest, a parameterized test with
-//       ChildRun RunWith(command, input, output, error) and
-//       Outcome Run(actions, input = "", inputPosition = 0), Outcome holding the run, both
-//       streams' contents and the input's position after it;
-// and, after it, the cases of its own system: ExtraFeedSizes() and ExtraEndings().
+//       ChildRun RunWith(command, input, output, error, control = {}),
+//       Outcome Run(actions, input = "", inputPosition = 0, control = {}), Outcome holding the
+//       run, both streams' contents and the input's position after it, and
+//       ExpectWhatItStartedEnded(error): checks what became of the grandchild whose id the
+//       helper told on standard error, once the run has returned, and ends it if it still runs;
+//       EndsTheChildOnAnException(): whether a child still running when a stream raises is
+//       ended by the runner;
+// and, after it, what differs on its system: ExtraFeedSizes(), ExtraEndings(),
+// UnstartableCommands() and StoppedExitCode().
 // The streams' helpers come from runner_streams.hpp, the patterns from byte_pattern.hpp.
 
 struct FeedCase {
@@ -24,6 +29,10 @@ struct EndingCase {
 std::vector<FeedCase> ExtraFeedSizes();
 // Ways this system's children end beyond the shared ones, with the exit codes it gives them.
 std::vector<EndingCase> ExtraEndings();
+// Command lines of programs that cannot be started on this system.
+std::vector<CommandLine> UnstartableCommands();
+// The exit code the runner gives a child it stopped.
+int StoppedExitCode();
 
 TEST_P(RunChildTest, FeedsTheInputFromItsPositionToItsEndThenClosesIt) {
     // Empty: the child reads the end at once. One transfer exactly: the end is found by a
@@ -92,4 +101,134 @@ TEST_P(RunChildTest, WritesAtTheOutputStreamsPositions) {
     EXPECT_EQ(output.Position(), 7u);
     EXPECT_EQ(Contents(error), "abc!");
     EXPECT_EQ(error.Position(), 4u);
+}
+
+TEST_P(RunChildTest, ReportsAProgramThatCannotBeStartedAndTouchesNoStream) {
+    for (const CommandLine& command : UnstartableCommands()) {
+        SCOPED_TRACE("'" + command.text + "' " + std::to_string(command.arguments.size()) +
+                     " arguments");
+        ByteStream input = StreamHolding("input", 1);
+        ByteStream output = StreamHolding("output", 2);
+        ByteStream error = StreamHolding("error", 3);
+        const ChildRun run = RunWith(command, input, output, error);
+        EXPECT_FALSE(run.launched);
+        EXPECT_FALSE(run.waitFailed);
+        EXPECT_EQ(run.exitCode, -1);
+        EXPECT_EQ(input.Position(), 1u);
+        EXPECT_EQ(Contents(output), "output");
+        EXPECT_EQ(output.Position(), 2u);
+        EXPECT_EQ(Contents(error), "error");
+        EXPECT_EQ(error.Position(), 3u);
+    }
+}
+
+TEST_P(RunChildTest, PassesAStreamsExceptionOn) {
+    // Where the runner ends the child on the way out, the child writes more than a pipe holds
+    // and so still runs when the stream raises; a child the runner leaves to its pipes would
+    // write for ever, so there it writes a few bytes.
+    const std::size_t size = EndsTheChildOnAnException() ? kMiB : 3;
+    for (const bool onOutput : {true, false}) {
+        SCOPED_TRACE(onOutput ? "output" : "error");
+        ByteStream input;
+        ByteStream output;
+        ByteStream error;
+        // No stream can grow past the largest position.
+        (onOutput ? output : error).SetPosition(std::numeric_limits<std::size_t>::max());
+        const CommandLine command = Helper({(onOutput ? "out=" : "err=") + std::to_string(size)});
+        EXPECT_THROW(RunWith(command, input, output, error), EOutOfMemory);
+    }
+}
+
+// Stop: the child and, where this system ends them with it, what it started, at once; what was
+// collected is kept.
+TEST_P(RunChildTest, StopEndsTheChildAtOnceAndKeepsWhatWasCollected) {
+    ByteStream input;
+    ByteStream output;
+    ByteStream error;
+    std::chrono::steady_clock::time_point asked{};
+    ChildRunControl control;
+    control.whileWaiting = [&] {
+        if (Contents(output) != "started") {
+            return false;
+        }
+        asked = std::chrono::steady_clock::now();
+        return true;
+    };
+    const ChildRun run = RunWith(Helper({"grandchild=sleep", "say=started", "sleep=forever"}),
+                                 input, output, error, control);
+    const auto elapsed = std::chrono::steady_clock::now() - asked;
+
+    EXPECT_TRUE(run.launched);
+    EXPECT_TRUE(run.stopped);
+    EXPECT_FALSE(run.errorOverflow);
+    EXPECT_FALSE(run.waitFailed);
+    EXPECT_EQ(run.exitCode, StoppedExitCode());
+    EXPECT_EQ(Contents(output), "started");
+    EXPECT_LT(elapsed, std::chrono::seconds(1));
+    ExpectWhatItStartedEnded(Contents(error));
+}
+
+// A child that ends by itself takes what it left running with it, though that keeps the pipes
+// open: the run ends with the child.
+TEST_P(RunChildTest, EndsWithTheChildThoughAGrandchildKeepsItsPipesOpen) {
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = Run({"grandchild=sleep", "say=child done", "exit=6"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_FALSE(outcome.run.stopped);
+    EXPECT_EQ(outcome.run.exitCode, 6);
+    EXPECT_EQ(outcome.output, "child done");
+    ExpectWhatItStartedEnded(outcome.error);
+}
+
+// The caller looks after its window between the waits while a quiet child runs, never later
+// than a wait after the last look.
+TEST_P(RunChildTest, LetsTheCallerRunBetweenWaits) {
+    using Clock = std::chrono::steady_clock;
+    int looks = 0;
+    Clock::time_point last = Clock::now();
+    Clock::duration longestGap{};
+    ChildRunControl control;
+    control.whileWaiting = [&] {
+        ++looks;
+        const Clock::time_point now = Clock::now();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        return false;
+    };
+    const Outcome outcome = Run({"sleep=400", "say=done"}, "", 0, control);
+    EXPECT_FALSE(outcome.run.stopped);
+    EXPECT_EQ(outcome.run.exitCode, 0);
+    EXPECT_EQ(outcome.output, "done");
+    EXPECT_GE(looks, 5);
+    // Waits of kWaitSliceMilliseconds, with room for a slow system.
+    EXPECT_LT(longestGap, std::chrono::milliseconds(250));
+}
+
+// A flood on standard error ends the child at once and keeps nothing past the limit; one on
+// standard output is read and dropped past its limit while the child runs to its end.
+TEST_P(RunChildTest, StreamLimitsBoundWhatIsKept) {
+    ChildRunControl control;
+    control.errorLimit = kMiB;
+    control.outputLimit = kMiB;
+    // Without the limit this child would write for ever (in practice: 1 TB).
+    const Outcome flood = Run({"say=before", "err=1000000000000/65536"}, "", 0, control);
+    EXPECT_TRUE(flood.run.errorOverflow);
+    EXPECT_FALSE(flood.run.stopped);
+    EXPECT_LE(flood.error.size(), kMiB);
+    EXPECT_EQ(flood.error, PatternBytes(PatternStream::Error, flood.error.size()));
+    EXPECT_EQ(flood.output, "before");
+
+    const Outcome output =
+        Run({"out=" + std::to_string(4 * kMiB) + "/65536", "shout=done", "exit=3"}, "", 0, control);
+    EXPECT_FALSE(output.run.errorOverflow);
+    EXPECT_FALSE(output.run.stopped);
+    EXPECT_EQ(output.run.exitCode, 3);
+    EXPECT_EQ(output.error, "done");
+    EXPECT_EQ(FirstDifference(output.output, PatternBytes(PatternStream::Output, kMiB)), "none");
+
+    // Exactly the limit is no overflow.
+    const Outcome full = Run({"err=" + std::to_string(kMiB)}, "", 0, control);
+    EXPECT_FALSE(full.run.errorOverflow);
+    EXPECT_EQ(full.run.exitCode, 0);
+    EXPECT_EQ(full.error.size(), kMiB);
 }

@@ -1,8 +1,8 @@
 // The runner against real child processes: the helper program does what each case asks.
 #include "platform/posix/process_posix.hpp"
 
+#include "../common/byte_pattern.hpp"
 #include "../common/runner_streams.hpp"
-#include "byte_pattern.hpp"
 #include "core/exceptions.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -28,12 +29,8 @@ namespace {
 
 using core::ByteStream;
 using core::CommandLine;
-using testing::Contents;
-using testing::FirstDifference;
-using testing::kMiB;
-using testing::PatternBytes;
-using testing::PatternStream;
-using testing::StreamHolding;
+// The streams' and the patterns' helpers.
+using namespace testing;
 
 CommandLine Helper(std::vector<std::string> actions) {
     actions.insert(actions.begin(), VANTREL_CHILD_HELPER);
@@ -126,6 +123,15 @@ protected:
         return RunChildWatchingBy(GetParam(), command, input, output, error, control);
     }
 
+    static bool EndsTheChildOnAnException() { return true; }
+
+    // The grandchild the helper told of in `error` is ended with the child's group.
+    static void ExpectWhatItStartedEnded(const std::string& error) {
+        const pid_t grandchildPid = GrandchildOf(error);
+        ASSERT_GT(grandchildPid, 0) << error;
+        EXPECT_TRUE(EndsSoon(grandchildPid));
+    }
+
     Outcome Run(std::vector<std::string> actions, const std::string& input = "",
                 std::size_t inputPosition = 0, const ChildRunControl& control = {}) {
         ByteStream in = StreamHolding(input, inputPosition);
@@ -162,6 +168,21 @@ std::vector<EndingCase> ExtraEndings() {
     };
 }
 
+std::vector<CommandLine> UnstartableCommands() {
+    return {
+        CommandLine{"", {"vantrel-test-no-such-program", "-wc", "x.pl"}},
+        CommandLine{"", {"/nonexistent-folder/perl"}},
+        CommandLine{"", {"/"}}, // a folder, not a program
+        CommandLine{"", {""}},
+        CommandLine{"", {}},
+    };
+}
+
+// A stopped child that ends on the request is ended by SIGTERM.
+int StoppedExitCode() {
+    return 128 + SIGTERM;
+}
+
 TEST_P(RunChildTest, StopsFeedingAChildThatDoesNotReadItsInput) {
     // Far more input than a pipe holds; the child closes its input or ends while the runner
     // waits for room. Neither may stop the runner, nor a SIGPIPE reach it.
@@ -178,47 +199,14 @@ TEST_P(RunChildTest, StopsFeedingAChildThatDoesNotReadItsInput) {
     }
 }
 
-TEST_P(RunChildTest, ReportsAProgramThatCannotBeStartedAndTouchesNoStream) {
-    const std::vector<std::string> commands[] = {
-        {"vantrel-test-no-such-program", "-wc", "x.pl"},
-        {"/nonexistent-folder/perl"},
-        {"/"}, // a folder, not a program
-        {""},
-        {},
-    };
-    for (const std::vector<std::string>& arguments : commands) {
-        SCOPED_TRACE(arguments.empty() ? "no arguments" : "'" + arguments[0] + "'");
-        ByteStream input = StreamHolding("input", 1);
-        ByteStream output = StreamHolding("output", 2);
-        ByteStream error = StreamHolding("error", 3);
-        const ChildRun run = RunWith(CommandLine{"", arguments}, input, output, error);
-        EXPECT_FALSE(run.launched);
-        EXPECT_FALSE(run.waitFailed);
-        EXPECT_EQ(run.exitCode, -1);
-        EXPECT_EQ(input.Position(), 1u);
-        EXPECT_EQ(Contents(output), "output");
-        EXPECT_EQ(output.Position(), 2u);
-        EXPECT_EQ(Contents(error), "error");
-        EXPECT_EQ(error.Position(), 3u);
-    }
-}
-
-TEST_P(RunChildTest, EndsWithTheChildThoughAGrandchildKeepsItsPipesOpen) {
-    for (const std::string grandchild : {"sleep", "write"}) {
-        SCOPED_TRACE("a grandchild that goes on to " + grandchild);
-        const auto start = std::chrono::steady_clock::now();
-        const Outcome outcome = Run({"grandchild=" + grandchild, "say=child done", "exit=6"});
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-
-        const pid_t grandchildPid = GrandchildOf(outcome.error);
-        ASSERT_GT(grandchildPid, 0);
-        // What the child left behind in its group is ended with it.
-        EXPECT_TRUE(EndsSoon(grandchildPid));
-
-        EXPECT_LT(elapsed, std::chrono::seconds(20));
-        EXPECT_EQ(outcome.run.exitCode, 6);
-        EXPECT_NE(outcome.output.find("child done"), std::string::npos);
-    }
+// A grandchild that keeps writing to the pipes does not keep the run going either.
+TEST_P(RunChildTest, EndsWithTheChildThoughAGrandchildKeepsWritingToItsPipes) {
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = Run({"grandchild=write", "say=child done", "exit=6"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(outcome.run.exitCode, 6);
+    EXPECT_NE(outcome.output.find("child done"), std::string::npos);
+    ExpectWhatItStartedEnded(outcome.error);
 }
 
 TEST_P(RunChildTest, GivesTheChildNoDescriptorButItsStandardOnes) {
@@ -244,22 +232,6 @@ TEST_P(RunChildTest, HandsOverEveryArgumentAsItStands) {
     EXPECT_EQ(Run(actions).output, expected);
 }
 
-TEST_P(RunChildTest, PassesAStreamsExceptionOnAndLeavesNothingBehind) {
-    // The child writes more than a pipe holds and so still runs when the stream raises: it
-    // can end only once the runner has closed its pipes.
-    for (const bool onOutput : {true, false}) {
-        SCOPED_TRACE(onOutput ? "output" : "error");
-        ByteStream input;
-        ByteStream output;
-        ByteStream error;
-        // No stream can grow past the largest position.
-        (onOutput ? output : error).SetPosition(std::numeric_limits<std::size_t>::max());
-        const CommandLine command =
-            Helper({onOutput ? "out=" + std::to_string(kMiB) : "err=" + std::to_string(kMiB)});
-        EXPECT_THROW(RunWith(command, input, output, error), EOutOfMemory);
-    }
-}
-
 TEST_P(RunChildTest, WorksWhenThisProgramsStandardDescriptorsAreClosed) {
     // Pipe ends made now take the numbers 0, 1 and 2.
     int saved[3];
@@ -277,66 +249,21 @@ TEST_P(RunChildTest, WorksWhenThisProgramsStandardDescriptorsAreClosed) {
     EXPECT_EQ(outcome.error, "to standard error");
 }
 
-// Stop: the child and what it started are ended, gently first; one that does not listen is
-// killed after the grace time. What was collected is kept.
-TEST_P(RunChildTest, StopEndsTheChildAndEverythingItStarted) {
-    for (const bool listens : {true, false}) {
-        SCOPED_TRACE(listens ? "a child that ends on SIGTERM" : "a child that ignores SIGTERM");
-        std::vector<std::string> actions = {"grandchild=sleep", "say=started", "sleep=60000"};
-        if (!listens) {
-            actions.insert(actions.begin(), "ignore-term");
-        }
-        int looks = 0;
-        ChildRunControl control;
-        control.whileWaiting = [&] { return ++looks >= 5; };
-        const auto start = std::chrono::steady_clock::now();
-        const Outcome outcome = Run(actions, "", 0, control);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-
-        EXPECT_TRUE(outcome.run.stopped);
-        EXPECT_FALSE(outcome.run.waitFailed);
-        EXPECT_EQ(outcome.output, "started");
-        EXPECT_EQ(outcome.run.exitCode, 128 + (listens ? SIGTERM : SIGKILL));
-        EXPECT_LT(elapsed, std::chrono::seconds(10));
-        const pid_t grandchildPid = GrandchildOf(outcome.error);
-        ASSERT_GT(grandchildPid, 0);
-        EXPECT_TRUE(EndsSoon(grandchildPid));
-    }
-}
-
-// The caller looks after its window between waits while a quiet child runs.
-TEST_P(RunChildTest, LetsTheCallerRunBetweenWaits) {
+// A stopped child that does not listen to SIGTERM is killed after the grace time, with what it
+// started.
+TEST_P(RunChildTest, StopKillsAChildThatIgnoresTheRequestAfterTheGraceTime) {
     int looks = 0;
     ChildRunControl control;
-    control.whileWaiting = [&] {
-        ++looks;
-        return false;
-    };
-    const Outcome outcome = Run({"sleep=300", "say=done"}, "", 0, control);
-    EXPECT_FALSE(outcome.run.stopped);
-    EXPECT_EQ(outcome.output, "done");
-    EXPECT_GE(looks, 3);
-}
-
-// A flood on standard error ends the child at once and keeps nothing past the limit; one on
-// standard output is read and dropped past its limit while the child runs to its end.
-TEST_P(RunChildTest, StreamLimitsBoundWhatIsKept) {
-    ChildRunControl control;
-    control.errorLimit = kMiB;
-    control.outputLimit = kMiB;
-    // Without the limit this child would write for ever (in practice: 1 TB).
-    const Outcome flood = Run({"say=before", "err=1000000000000/65536"}, "", 0, control);
-    EXPECT_TRUE(flood.run.errorOverflow);
-    EXPECT_LE(flood.error.size(), kMiB);
-    EXPECT_EQ(flood.output, "before");
-
-    const Outcome output =
-        Run({"out=" + std::to_string(4 * kMiB) + "/65536", "shout=done", "exit=3"}, "", 0, control);
-    EXPECT_FALSE(output.run.errorOverflow);
-    EXPECT_FALSE(output.run.stopped);
-    EXPECT_EQ(output.run.exitCode, 3);
-    EXPECT_EQ(output.error, "done");
-    EXPECT_EQ(output.output, PatternBytes(PatternStream::Output, kMiB));
+    control.whileWaiting = [&] { return ++looks >= 5; };
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome =
+        Run({"ignore-term", "grandchild=sleep", "say=started", "sleep=forever"}, "", 0, control);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(outcome.run.stopped);
+    EXPECT_FALSE(outcome.run.waitFailed);
+    EXPECT_EQ(outcome.output, "started");
+    EXPECT_EQ(outcome.run.exitCode, 128 + SIGKILL);
+    ExpectWhatItStartedEnded(outcome.error);
 }
 
 // A child outlives no program of ours: killed by the system, the program takes its child with
@@ -352,7 +279,7 @@ TEST_F(ProcessStateTest, AChildDoesNotOutliveItsProgram) {
         ByteStream input;
         ByteStream output;
         ByteStream error;
-        RunChild(Helper({"pid=" + pidFile, "sleep=60000"}), input, output, error);
+        RunChild(Helper({"pid=" + pidFile, "sleep=forever"}), input, output, error);
         std::_Exit(0);
     }
     pid_t child = 0;

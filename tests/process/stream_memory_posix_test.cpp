@@ -2,7 +2,7 @@
 // the runner grows them, with their bytes checked through every change of block.
 #include "platform/stream_memory.hpp"
 
-#include "byte_pattern.hpp"
+#include "../common/byte_pattern.hpp"
 #include "core/exceptions.hpp"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // what each case asks.
 #include "platform/win32/process_win32.hpp"
 
+#include "../common/byte_pattern.hpp"
 #include "../common/runner_streams.hpp"
-#include "byte_pattern.hpp"
 #include "core/exceptions.hpp"
 #include "platform/win32/unique_handle.hpp"
 #include "platform/win32/wide_text.hpp"
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,12 +28,8 @@ namespace {
 
 using core::ByteStream;
 using core::CommandLine;
-using testing::Contents;
-using testing::FirstDifference;
-using testing::kMiB;
-using testing::PatternBytes;
-using testing::PatternStream;
-using testing::StreamHolding;
+// The streams' and the patterns' helpers.
+using namespace testing;
 
 // This program's own folder, with a trailing backslash.
 std::string OwnFolder() {
@@ -64,19 +61,6 @@ struct Outcome {
     std::string error;
     std::size_t inputPosition = 0;
 };
-
-Outcome RunHelper(const std::vector<std::string>& actions, const std::string& input = "",
-                  std::size_t inputPosition = 0) {
-    ByteStream in = StreamHolding(input, inputPosition);
-    ByteStream out;
-    ByteStream err;
-    Outcome outcome;
-    outcome.run = RunChild(Helper(actions), in, out, err);
-    outcome.output = Contents(out);
-    outcome.error = Contents(err);
-    outcome.inputPosition = in.Position();
-    return outcome;
-}
 
 // The helper run with `control`, its processes held as `unit`. When `stopWhen` is given, the
 // control's whileWaiting asks for a stop as soon as it accepts the output collected so far.
@@ -136,34 +120,69 @@ std::size_t CountOpenHandles() {
     return open;
 }
 
-// How many more handles are open after `times` runs of `scenario` than before them. One run
-// comes first, so that whatever the system and the runtime open on the first use of a service
-// (the process machinery, exception unwinding, a mutex) is open before the count.
-long HandlesLeftOpenBy(const std::function<void()>& scenario, int times) {
-    scenario();
-    const std::size_t before = CountOpenHandles();
-    for (int i = 0; i < times; ++i) {
-        scenario();
+// A way a run ends, for the handle count.
+struct HandleCase {
+    const char* name;
+    std::function<void()> scenario;
+};
+
+// Expects no more handles open after `times` runs of each case's scenario than before them.
+// One run comes first, so that whatever the system and the runtime open on the first use of a
+// service (the process machinery, exception unwinding, a mutex) is open before the count.
+void ExpectNoHandleLeftOpenBy(std::initializer_list<HandleCase> cases, int times) {
+    for (const HandleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.scenario();
+        const std::size_t before = CountOpenHandles();
+        for (int i = 0; i < times; ++i) {
+            c.scenario();
+        }
+        EXPECT_EQ(static_cast<long>(CountOpenHandles()) - static_cast<long>(before), 0);
     }
-    return static_cast<long>(CountOpenHandles()) - static_cast<long>(before);
 }
 
-// The shared cases run the helper through RunChild as the program does.
-class RunChildTest : public ::testing::TestWithParam<const char*> {
+// The shared cases, with the child's processes in a job (as RunChild holds them) and, where no
+// job can be had, the child alone.
+class RunChildTest : public ::testing::TestWithParam<win32::ChildUnit> {
 protected:
+    static bool InJob() { return GetParam() == win32::ChildUnit::Job; }
+
     static ChildRun RunWith(const CommandLine& command, ByteStream& input, ByteStream& output,
-                            ByteStream& error) {
-        return RunChild(command, input, output, error);
+                            ByteStream& error, const ChildRunControl& control = {}) {
+        return win32::RunChildAs(GetParam(), command, input, output, error, control);
     }
 
     static Outcome Run(const std::vector<std::string>& actions, const std::string& input = "",
-                       std::size_t inputPosition = 0) {
-        return RunHelper(actions, input, inputPosition);
+                       std::size_t inputPosition = 0, const ChildRunControl& control = {}) {
+        ByteStream in = StreamHolding(input, inputPosition);
+        ByteStream out;
+        ByteStream err;
+        Outcome outcome;
+        outcome.run = RunWith(Helper(actions), in, out, err, control);
+        outcome.output = Contents(out);
+        outcome.error = Contents(err);
+        outcome.inputPosition = in.Position();
+        return outcome;
+    }
+
+    // Closing the job ends the child; without a job the child is left to its pipes.
+    static bool EndsTheChildOnAnException() { return InJob(); }
+
+    // The grandchild the helper told of in `error` has ended as the run returned (no time is
+    // given) when it shared the child's job, and runs on otherwise; it is ended either way.
+    static void ExpectWhatItStartedEnded(const std::string& error) {
+        const DWORD grandchild = GrandchildOf(error);
+        ASSERT_NE(grandchild, 0u) << error;
+        EXPECT_EQ(EndsWithin(grandchild, 0), InJob());
+        EndProcess(grandchild);
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(System, RunChildTest, ::testing::Values("RunChild"),
-                         [](const auto&) { return std::string("RunChild"); });
+INSTANTIATE_TEST_SUITE_P(Units, RunChildTest,
+                         ::testing::Values(win32::ChildUnit::Job, win32::ChildUnit::ChildOnly),
+                         [](const auto& info) {
+                             return info.param == win32::ChildUnit::Job ? "Job" : "ChildOnly";
+                         });
 
 #include "../common/runner_contract.hpp"
 
@@ -177,6 +196,20 @@ std::vector<EndingCase> ExtraEndings() {
         {{"exit=4294967295"}, -1, "", ""},
         {{"shout=access violation", "exit=3221225477"}, -1073741819, "", "access violation"},
     };
+}
+
+std::vector<CommandLine> UnstartableCommands() {
+    return {
+        CommandLine{"vantrel-test-no-such-program -wc \"x.pl\"", {}},
+        CommandLine{"\"C:\\vantrel-no-such-folder\\perl.exe\" -wc \"x.pl\"", {}},
+        CommandLine{"\"C:\\windows\"", {}}, // a folder, not a program
+        CommandLine{"", {}},
+    };
+}
+
+// A stopped child is ended with this exit code.
+int StoppedExitCode() {
+    return 1;
 }
 
 TEST(RunChildTest, HandsTheCommandLineOverWithEveryCharacter) {
@@ -194,213 +227,58 @@ TEST(RunChildTest, HandsTheCommandLineOverWithEveryCharacter) {
     EXPECT_EQ(Contents(error), "");
 }
 
-TEST(RunChildTest, ReportsAProgramThatCannotBeStartedAndTouchesNoStream) {
-    const std::string commands[] = {
-        "vantrel-test-no-such-program -wc \"x.pl\"",
-        "\"C:\\vantrel-no-such-folder\\perl.exe\" -wc \"x.pl\"",
-        "\"C:\\windows\"", // a folder, not a program
-        "",
-    };
-    for (const std::string& text : commands) {
-        SCOPED_TRACE("'" + text + "'");
-        ByteStream input = StreamHolding("input", 1);
-        ByteStream output = StreamHolding("output", 2);
-        ByteStream error = StreamHolding("error", 3);
-        const ChildRun run = RunChild(CommandLine{text, {}}, input, output, error);
-        EXPECT_FALSE(run.launched);
-        EXPECT_FALSE(run.waitFailed);
-        EXPECT_EQ(run.exitCode, -1);
-        EXPECT_EQ(input.Position(), 1u);
-        EXPECT_EQ(Contents(output), "output");
-        EXPECT_EQ(output.Position(), 2u);
-        EXPECT_EQ(Contents(error), "error");
-        EXPECT_EQ(error.Position(), 3u);
-    }
-}
-
-TEST(RunChildTest, PassesAStreamsExceptionOn) {
-    for (const bool onOutput : {true, false}) {
-        SCOPED_TRACE(onOutput ? "output" : "error");
-        ByteStream input;
-        ByteStream output;
-        ByteStream error;
-        // No stream can grow past the largest position.
-        (onOutput ? output : error).SetPosition(std::numeric_limits<std::size_t>::max());
-        const CommandLine command = Helper({onOutput ? "say=xyz" : "shout=xyz"});
-        EXPECT_THROW(RunChild(command, input, output, error), EOutOfMemory);
-    }
-}
-
 TEST(RunChildTest, LeavesNoHandleOpenWhicheverWayItEnds) {
-    struct Case {
-        const char* name;
-        std::function<void()> scenario;
-    };
-    const Case cases[] = {
-        {"the child's end",
-         [] {
-             RunHelper({"echo", "both=100000/997", "exit=3"}, "input");
-         }},
-        {"a failed launch",
-         [] {
-             ByteStream input;
-             ByteStream output;
-             ByteStream error;
-             RunChild(CommandLine{"vantrel-test-no-such-program", {}}, input, output, error);
-         }},
-        {"a stream's exception",
-         [] {
-             ByteStream input;
-             ByteStream output;
-             ByteStream error;
-             error.SetPosition(std::numeric_limits<std::size_t>::max());
-             try {
-                 RunChild(Helper({"out=100000", "shout=x"}), input, output, error);
-             } catch (const EOutOfMemory&) {
-             }
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(HandlesLeftOpenBy(c.scenario, 10), 0);
-    }
+    ExpectNoHandleLeftOpenBy(
+        {
+            {"the child's end",
+             [] {
+                 ByteStream input = StreamHolding("input", 0);
+                 ByteStream output;
+                 ByteStream error;
+                 RunChild(Helper({"echo", "both=100000/997", "exit=3"}), input, output, error);
+             }},
+            {"a failed launch",
+             [] {
+                 ByteStream input;
+                 ByteStream output;
+                 ByteStream error;
+                 RunChild(CommandLine{"vantrel-test-no-such-program", {}}, input, output, error);
+             }},
+            {"a stream's exception",
+             [] {
+                 ByteStream input;
+                 ByteStream output;
+                 ByteStream error;
+                 error.SetPosition(std::numeric_limits<std::size_t>::max());
+                 try {
+                     RunChild(Helper({"out=100000", "shout=x"}), input, output, error);
+                 } catch (const EOutOfMemory&) {
+                 }
+             }},
+        },
+        10);
 }
 
-// What the caller's control does, with the child's processes in a job and, where no job can be
-// had, the child alone.
-class RunChildControlTest : public ::testing::TestWithParam<win32::ChildUnit> {
-protected:
-    static bool InJob() { return GetParam() == win32::ChildUnit::Job; }
-};
-
-using Clock = std::chrono::steady_clock;
-
-// Stop ends the child within a second, and with it what it started when they share a job. What
-// was collected is kept.
-TEST_P(RunChildControlTest, StopEndsTheChildAndWhatItStartedAtOnce) {
-    Clock::time_point asked{};
-    const Outcome outcome =
-        RunControlled(GetParam(), {"grandchild", "say=started", "sleep=forever"}, {},
-                      [&](const std::string& output) {
-                          if (output != "started")
-                              return false;
-                          asked = Clock::now();
-                          return true;
-                      });
-    const auto elapsed = Clock::now() - asked;
-
-    EXPECT_TRUE(outcome.run.launched);
-    EXPECT_TRUE(outcome.run.stopped);
-    EXPECT_FALSE(outcome.run.errorOverflow);
-    EXPECT_FALSE(outcome.run.waitFailed);
-    EXPECT_EQ(outcome.run.exitCode, 1);
-    EXPECT_EQ(outcome.output, "started");
-    EXPECT_LT(elapsed, std::chrono::seconds(1));
-    const DWORD grandchild = GrandchildOf(outcome.error);
-    ASSERT_NE(grandchild, 0u) << outcome.error;
-    // Ended as the run returned: no time is given.
-    EXPECT_EQ(EndsWithin(grandchild, 0), InJob());
-    EndProcess(grandchild);
+TEST_P(RunChildTest, LeavesNoHandleOpenWhenItEndsTheChild) {
+    ExpectNoHandleLeftOpenBy(
+        {
+            {"a stop",
+             [] {
+                 const Outcome outcome = RunControlled(GetParam(), {"grandchild", "sleep=forever"},
+                                                       {}, [](const std::string&) { return true; });
+                 EndProcess(GrandchildOf(outcome.error));
+             }},
+            {"an overflow of standard error",
+             [] {
+                 ChildRunControl control;
+                 control.errorLimit = 100000;
+                 RunControlled(GetParam(), {"err=1000000000000/65536"}, control);
+             }},
+            {"a grandchild left running",
+             [] { EndProcess(GrandchildOf(RunControlled(GetParam(), {"grandchild"}, {}).error)); }},
+        },
+        3);
 }
-
-// A child that ends by itself takes what it left running in its job with it.
-TEST_P(RunChildControlTest, WhatTheChildLeavesRunningEndsWithIt) {
-    const Outcome outcome = RunControlled(GetParam(), {"grandchild", "say=done", "exit=3"}, {});
-    EXPECT_FALSE(outcome.run.stopped);
-    EXPECT_EQ(outcome.run.exitCode, 3);
-    EXPECT_EQ(outcome.output, "done");
-    const DWORD grandchild = GrandchildOf(outcome.error);
-    ASSERT_NE(grandchild, 0u) << outcome.error;
-    EXPECT_EQ(EndsWithin(grandchild, 0), InJob());
-    EndProcess(grandchild);
-}
-
-// The caller looks after its window between the waits while a quiet child runs, never later
-// than a wait after the last look.
-TEST_P(RunChildControlTest, LetsTheCallerRunBetweenWaits) {
-    int looks = 0;
-    Clock::time_point last = Clock::now();
-    Clock::duration longestGap{};
-    ChildRunControl control;
-    control.whileWaiting = [&] {
-        ++looks;
-        const Clock::time_point now = Clock::now();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        return false;
-    };
-    const Outcome outcome = RunControlled(GetParam(), {"sleep=400", "say=done"}, control);
-    EXPECT_FALSE(outcome.run.stopped);
-    EXPECT_EQ(outcome.run.exitCode, 0);
-    EXPECT_EQ(outcome.output, "done");
-    EXPECT_GE(looks, 5);
-    // 20 ms waits, with room for a slow system.
-    EXPECT_LT(longestGap, std::chrono::milliseconds(250));
-}
-
-// A flood on standard error ends the child at once and keeps nothing past the limit; one on
-// standard output is read and dropped past its limit while the child runs to its end.
-TEST_P(RunChildControlTest, StreamLimitsBoundWhatIsKept) {
-    ChildRunControl control;
-    control.errorLimit = kMiB;
-    control.outputLimit = kMiB;
-    // Without the limit this child would write for ever (in practice: 1 TB).
-    const Outcome flood =
-        RunControlled(GetParam(), {"say=before", "err=1000000000000/65536"}, control);
-    EXPECT_TRUE(flood.run.errorOverflow);
-    EXPECT_FALSE(flood.run.stopped);
-    EXPECT_LE(flood.error.size(), kMiB);
-    EXPECT_EQ(flood.error, PatternBytes(PatternStream::Error, flood.error.size()));
-    EXPECT_EQ(flood.output, "before");
-
-    const Outcome output = RunControlled(
-        GetParam(), {"out=" + std::to_string(4 * kMiB) + "/65536", "shout=done", "exit=3"},
-        control);
-    EXPECT_FALSE(output.run.errorOverflow);
-    EXPECT_FALSE(output.run.stopped);
-    EXPECT_EQ(output.run.exitCode, 3);
-    EXPECT_EQ(output.error, "done");
-    EXPECT_EQ(FirstDifference(output.output, PatternBytes(PatternStream::Output, kMiB)), "none");
-
-    // Exactly the limit is no overflow.
-    const Outcome full = RunControlled(GetParam(), {"err=" + std::to_string(kMiB)}, control);
-    EXPECT_FALSE(full.run.errorOverflow);
-    EXPECT_EQ(full.run.exitCode, 0);
-    EXPECT_EQ(full.error.size(), kMiB);
-}
-
-TEST_P(RunChildControlTest, LeavesNoHandleOpenWhenItEndsTheChild) {
-    struct Case {
-        const char* name;
-        std::function<void()> scenario;
-    };
-    const Case cases[] = {
-        {"a stop",
-         [] {
-             const Outcome outcome = RunControlled(GetParam(), {"grandchild", "sleep=forever"}, {},
-                                                   [](const std::string&) { return true; });
-             EndProcess(GrandchildOf(outcome.error));
-         }},
-        {"an overflow of standard error",
-         [] {
-             ChildRunControl control;
-             control.errorLimit = 100000;
-             RunControlled(GetParam(), {"err=1000000000000/65536"}, control);
-         }},
-        {"a grandchild left running",
-         [] { EndProcess(GrandchildOf(RunControlled(GetParam(), {"grandchild"}, {}).error)); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(HandlesLeftOpenBy(c.scenario, 3), 0);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Units, RunChildControlTest,
-                         ::testing::Values(win32::ChildUnit::Job, win32::ChildUnit::ChildOnly),
-                         [](const auto& info) {
-                             return info.param == win32::ChildUnit::Job ? "Job" : "ChildOnly";
-                         });
 
 // A child outlives no program of ours: ended by force, the program takes its child with it.
 TEST(RunChildTest, AChildDoesNotOutliveItsProgram) {
