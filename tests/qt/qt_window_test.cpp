@@ -5,8 +5,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -17,14 +19,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QUrl>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,8 +129,8 @@ protected:
         for (TControl* control :
              {static_cast<TControl*>(form->Edit2), static_cast<TControl*>(form->ComboBox1),
               static_cast<TControl*>(form->Button4), static_cast<TControl*>(form->Button1),
-              static_cast<TControl*>(form->Button3), static_cast<TControl*>(form->Memo3),
-              static_cast<TControl*>(form->Memo2)}) {
+              static_cast<TControl*>(form->Button3), static_cast<TControl*>(form->RecheckOnSaveBox),
+              static_cast<TControl*>(form->Memo3), static_cast<TControl*>(form->Memo2)}) {
             QWidget* widget = WidgetOf(control);
             if (focused != nullptr && (focused == widget || widget->isAncestorOf(focused)))
                 return control;
@@ -191,14 +196,15 @@ TEST_F(QtWindowTest, LabelsStartAtTheirDesignedCornerAndFitTheirCaption) {
     }
 }
 
-TEST_F(QtWindowTest, TabVisitsTheSixControlsInDesignedOrderAndSkipsTheHiddenPane) {
+TEST_F(QtWindowTest, TabVisitsTheSevenControlsInDesignedOrderAndSkipsTheHiddenPane) {
     ShowWindow();
     form->Edit2->SetFocus();
     Settle();
     ASSERT_EQ(FocusedControl(), form->Edit2);
 
-    const std::vector<TControl*> forward = {form->ComboBox1, form->Button4, form->Button1,
-                                            form->Button3,   form->Memo3,   form->Edit2};
+    const std::vector<TControl*> forward = {form->ComboBox1, form->Button4,          form->Button1,
+                                            form->Button3,   form->RecheckOnSaveBox, form->Memo3,
+                                            form->Edit2};
     for (TControl* expected : forward) {
         PressKey(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(FocusedControl(), expected) << "expected " << expected->Name();
@@ -288,6 +294,125 @@ TEST_F(QtWindowTest, APreparedTextShowsWholeAndBehavesLikeASetOne) {
         form->Memo3->Lines.PrepareMore();
     }
     EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice");
+}
+
+// After a check the pane's error and warning lines show in colour (only those on screen are
+// coloured), the verdict shows in its colour, and the check box keeps the program's state.
+TEST_F(QtWindowTest, LineColoursSummaryColourAndTheCheckBoxReachTheWidgets) {
+    ShowWindow();
+    auto* pane = static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3));
+    std::string text;
+    for (int line = 0; line < 2000; ++line)
+        text += "line " + std::to_string(line) + "\n";
+    form->Memo3->SetText(text);
+    std::vector<TTextColour> colours(2000, TTextColour::Amber);
+    colours[0] = TTextColour::Red;
+    colours[1] = TTextColour::Default;
+    form->Memo3->SetLineColours(colours);
+    Settle();
+    const QList<QTextEdit::ExtraSelection> shown = pane->extraSelections();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.size(), 200) << "only the lines on screen";
+    EXPECT_EQ(shown[0].cursor.blockNumber(), 0);
+    EXPECT_EQ(shown[0].format.foreground().color(),
+              QColor::fromRgb(TextColourRgb(TTextColour::Red)));
+    EXPECT_EQ(shown[1].cursor.blockNumber(), 2) << "a default line gets no colour";
+    EXPECT_EQ(shown[1].format.foreground().color(),
+              QColor::fromRgb(TextColourRgb(TTextColour::Amber)));
+    EXPECT_EQ(form->Memo3->Text(), text);
+
+    // Scrolled to the end, the lines there are coloured.
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    Settle();
+    ASSERT_FALSE(pane->extraSelections().isEmpty());
+    EXPECT_GT(pane->extraSelections().back().cursor.blockNumber(), 1900);
+    // A new text clears them.
+    form->Memo3->SetText("other\n");
+    EXPECT_TRUE(pane->extraSelections().isEmpty());
+
+    form->StatusLabel->SetText("1 error");
+    form->StatusLabel->FontColour = TTextColour::Red;
+    form->StatusLabel->UpdateLook();
+    EXPECT_EQ(
+        static_cast<QLabel*>(WidgetOf(form->StatusLabel))->palette().color(QPalette::WindowText),
+        QColor::fromRgb(TextColourRgb(TTextColour::Red)));
+
+    auto* box = static_cast<QCheckBox*>(WidgetOf(form->RecheckOnSaveBox));
+    EXPECT_EQ(box->text(), "Re-check on save");
+    EXPECT_TRUE(box->isChecked());
+    int clicks = 0;
+    form->RecheckOnSaveBox->OnClick = [&](TObject*) { ++clicks; };
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(form->RecheckOnSaveBox->Checked);
+    EXPECT_FALSE(box->isChecked());
+    form->RecheckOnSaveBox->Checked = true;
+    form->RecheckOnSaveBox->UpdateLook();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(clicks, 1) << "the program's change is no click";
+}
+
+// A double-click on a line, or Ctrl+Enter in it, reports the line; when the window takes care
+// of it the pane does nothing more (no word selected).
+TEST_F(QtWindowTest, ADoubleClickOrCtrlEnterChoosesThePanesLine) {
+    ShowWindow();
+    auto* pane = static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3));
+    form->Memo3->SetText("first line\nsecond line\nthird line\n");
+    std::vector<int> chosen;
+    bool take = true;
+    form->Memo3->OnLineActivate = [&](TObject*, int line, bool& handled) {
+        chosen.push_back(line);
+        handled = take;
+    };
+    Settle();
+    const QRect second = pane->cursorRect(QTextCursor(pane->document()->findBlockByNumber(1)));
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, second.center() + QPoint(20, 0));
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    EXPECT_FALSE(pane->textCursor().hasSelection());
+
+    take = false;
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, second.center() + QPoint(20, 0));
+    EXPECT_EQ(chosen, (std::vector<int>{1, 1}));
+    EXPECT_TRUE(pane->textCursor().hasSelection()) << "not taken: the word is selected";
+
+    QTextCursor third(pane->document()->findBlockByNumber(2));
+    pane->setTextCursor(third);
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(chosen, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(form->Memo3->Text(), "first line\nsecond line\nthird line\n");
+}
+
+// Files dragged over any widget of the window go to the window's handler, never into a box.
+TEST_F(QtWindowTest, FilesDroppedOnAnyWidgetReachTheWindowsHandler) {
+    ShowWindow();
+    std::vector<std::vector<std::string>> drops;
+    form->OnDropFiles = [&](TObject*, const std::vector<std::string>& files) {
+        drops.push_back(files);
+    };
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/a b.pl"), QUrl("https://example.invalid/x.pl"),
+                   QUrl::fromEncoded("file:///tmp/bad%FFname.pl")});
+    for (TControl* target :
+         std::initializer_list<TControl*>{form->Edit2, form->Memo3, form->Label1}) {
+        QWidget* widget = WidgetOf(target);
+        const QPoint at = widget->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &enter);
+        EXPECT_TRUE(enter.isAccepted()) << target->Name();
+        QDropEvent drop(at, Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &drop);
+    }
+    const std::vector<std::string> expected = {"/tmp/a b.pl", "/tmp/bad\xffname.pl"};
+    EXPECT_EQ(drops, (std::vector<std::vector<std::string>>(3, expected)));
+    EXPECT_EQ(form->Edit2->Text(), "") << "the box took no text";
+
+    // Text without files goes where it always went.
+    QMimeData words;
+    words.setText("words");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &words, Qt::LeftButton, {});
+    QApplication::sendEvent(WidgetOf(form->Edit2), &enter);
+    EXPECT_EQ(drops.size(), 3u);
 }
 
 // A file name on Linux is bytes, not text: a name that is not UTF-8 goes through the path box
@@ -670,10 +795,11 @@ TEST_F(QtWindowKeysTest, EnterInThePaneStartsANewLineAndTabLeavesIt) {
     EXPECT_TRUE(pressed.empty());
 }
 
-TEST_F(QtWindowKeysTest, ShiftTabVisitsTheSixControlsBackwardsRoundToTheStart) {
+TEST_F(QtWindowKeysTest, ShiftTabVisitsTheSevenControlsBackwardsRoundToTheStart) {
     form->Edit2->SetFocus();
-    const std::vector<TControl*> backward = {form->Memo3,   form->Button3,   form->Button1,
-                                             form->Button4, form->ComboBox1, form->Edit2};
+    const std::vector<TControl*> backward = {form->Memo3,   form->RecheckOnSaveBox, form->Button3,
+                                             form->Button1, form->Button4,          form->ComboBox1,
+                                             form->Edit2};
     for (TControl* expected : backward) {
         Type(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(FocusedControl(), expected) << "expected " << expected->Name();
