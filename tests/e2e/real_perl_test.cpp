@@ -81,6 +81,33 @@ TEST_F(RealPerlTest, ResultPaneHoldsTheInterpretersStandardErrorForEachExample) 
     EXPECT_TRUE(headless::GetState().shown.empty());
 }
 
+// The verdict and the line colours of each example, with the interpreter's own catalogue
+// (found by asking this perl where its library is).
+TEST_F(RealPerlTest, EachExamplesVerdictAndColoursComeFromThisPerlsCatalogue) {
+    using C = TTextColour;
+    struct Case {
+        const char* name;
+        std::string summary;
+        TTextColour colour;
+        std::vector<TTextColour> lines;
+    };
+    const Case cases[] = {
+        {"clean.pl", "syntax OK", C::Green, {}},
+        {"warnings.pl", "syntax OK, 2 warnings", C::Amber, {C::Amber, C::Amber}},
+        {"errors_and_warnings.pl", "1 error, 1 warning", C::Red, {C::Amber, C::Red}},
+    };
+    for (const Case& c : cases) {
+        Check(fs::path(VANTREL_EXAMPLES_DIR) / c.name);
+        EXPECT_EQ(Form1->StatusLabel->Text(), c.summary) << c.name;
+        EXPECT_EQ(Form1->StatusLabel->FontColour, c.colour) << c.name;
+        const auto& colours = headless::GetState().lineColours;
+        const auto found = colours.find(Form1->Memo3);
+        EXPECT_EQ(found == colours.end() ? std::vector<TTextColour>{} : found->second, c.lines)
+            << c.name;
+    }
+    EXPECT_TRUE(headless::GetState().shown.empty());
+}
+
 TEST_F(RealPerlTest, PathsWithBlanksQuotesAndJapaneseReachTheInterpreterWhole) {
     for (const char* name : {"with blank.pl", "日本語 スクリプト.pl", "quote\"d.pl", "-wc.pl"}) {
         const fs::path script = dir / name;
