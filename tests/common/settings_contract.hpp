@@ -11,18 +11,39 @@
 //       static void MakeFolder(const std::string& path);
 //   };
 //
+// ScratchFiles below does so on every system, over tests/support.
 // What only one system brings (permissions, locked files, UTF-16) stays in its own suite.
 #pragma once
 
 #include "ToolUnit.hpp"
 #include "platform/ini_file.hpp"
+#include "scratch_folder.hpp"
 #include "settings_cases.hpp"
+#include "whole_file.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace vantrel::testing::settings {
+
+// Scratch settings files in the system's own path form, named by UTF-8 paths.
+struct ScratchFiles {
+    using Folder = ScratchFolder;
+    static constexpr char kSeparator[] = {
+        static_cast<char>(std::filesystem::path::preferred_separator), '\0'};
+    static void Write(const std::string& path, const std::string& bytes) {
+        WriteWholeFile(PathFromUtf8(path), bytes);
+    }
+    static std::string Read(const std::string& path) { return ReadWholeFile(PathFromUtf8(path)); }
+    static bool Exists(const std::string& path) {
+        return std::filesystem::exists(PathFromUtf8(path));
+    }
+    static void MakeFolder(const std::string& path) {
+        std::filesystem::create_directory(PathFromUtf8(path));
+    }
+};
 
 template <typename Files> class IniFileContract : public ::testing::Test {};
 TYPED_TEST_SUITE_P(IniFileContract);

@@ -30,19 +30,8 @@ using namespace vantrel::testing::settings;
 
 const std::string kCannotWrite = " に書き込めません";
 
-// Scratch settings files on this system, for the shared settings suites.
-struct PosixFiles {
-    using Folder = ScratchFolder;
-    static constexpr const char* kSeparator = "/";
-    static void Write(const std::string& path, const std::string& bytes) {
-        WriteWholeFile(path, bytes);
-    }
-    static std::string Read(const std::string& path) { return ReadWholeFile(path); }
-    static bool Exists(const std::string& path) { return fs::exists(path); }
-    static void MakeFolder(const std::string& path) { fs::create_directory(path); }
-};
-INSTANTIATE_TYPED_TEST_SUITE_P(PosixSettings, IniFileContract, PosixFiles);
-INSTANTIATE_TYPED_TEST_SUITE_P(PosixSettings, SettingsRoutinesContract, PosixFiles);
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixSettings, IniFileContract, ScratchFiles);
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixSettings, SettingsRoutinesContract, ScratchFiles);
 
 class SettingsRoutinesTest : public ::testing::Test {
 protected:

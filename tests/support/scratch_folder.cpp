@@ -1,5 +1,7 @@
 #include "scratch_folder.hpp"
 
+#include "whole_file.hpp"
+
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -28,15 +30,27 @@ ScratchFolder::ScratchFolder(const std::string& prefix) {
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
-    // A test may leave read-only folders behind; give every folder back its write permission.
+    // A test may leave read-only folders and files behind (Windows removes no read-only file):
+    // give each back its write permission. A link is left alone, or what it names would change.
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (auto it = fs::recursive_directory_iterator(path_, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        if (!it->is_symlink(ignored)) {
+            fs::permissions(it->path(),
+                            it->is_directory(ignored) ? fs::perms::owner_all
+                                                      : fs::perms::owner_write,
+                            fs::perm_options::add, ignored);
         }
     }
     fs::remove_all(path_, ignored);
+}
+
+std::string ScratchFolder::PathText() const {
+    return Utf8FromPath(path_);
+}
+
+std::string ScratchFolder::File(const std::string& relative) const {
+    return Utf8FromPath(path_ / PathFromUtf8(relative));
 }
 
 } // namespace vantrel::testing

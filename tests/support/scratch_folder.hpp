@@ -8,7 +8,7 @@ namespace vantrel::testing {
 
 // A fresh folder, removed with all it holds when the test ends. Where the system has POSIX
 // permissions it is 0755, so that a step that drops its privileges still reaches what lies
-// inside; folders a test made read-only are given their write permission back before removal.
+// inside; what a test made read-only is given its write permission back before removal.
 class ScratchFolder {
 public:
     // `prefix` starts the folder's name, so that a leftover shows which suite made it.
@@ -18,7 +18,9 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // The folder's path, and that of `relative` inside it, in UTF-8.
+    std::string PathText() const;
+    std::string File(const std::string& relative) const;
 
 private:
     std::filesystem::path path_;

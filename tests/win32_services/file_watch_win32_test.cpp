@@ -11,7 +11,8 @@
 #include <string>
 
 #include "platform/win32/wide_text.hpp"
-#include "temp_folder.hpp"
+#include "scratch_folder.hpp"
+#include "whole_file.hpp"
 
 namespace vantrel::platform {
 namespace {
@@ -69,16 +70,16 @@ void WriteInPlace(const std::string& path, std::initializer_list<std::string> pa
 // Writes a temporary beside the file and renames it over the file.
 void ReplaceByRename(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".tmp~";
-    testing::WriteBytes(temporary, bytes);
+    testing::WriteWholeFile(testing::PathFromUtf8(temporary), bytes);
     ASSERT_TRUE(
         ::MoveFileExW(Wide(temporary).c_str(), Wide(path).c_str(), MOVEFILE_REPLACE_EXISTING));
 }
 
 class FileWatchWin32Test : public ::testing::Test {
 protected:
-    void SetUp() override { testing::WriteBytes(file_, "print 1;\n"); }
+    void SetUp() override { testing::WriteWholeFile(testing::PathFromUtf8(file_), "print 1;\n"); }
 
-    testing::TempFolder folder_;
+    testing::ScratchFolder folder_;
     std::string file_ = folder_.File("script \xE6\x97\xA5\xE6\x9C\xAC.pl"); // script 日本.pl
     int saves_ = 0;
     int gone_ = 0;
@@ -102,7 +103,7 @@ TEST_F(FileWatchWin32Test, ReportsEachSaveOnceHoweverTheEditorWritesIt) {
         {"deleted and written anew at once",
          [](const std::string& path) {
              ::DeleteFileW(Wide(path).c_str());
-             testing::WriteBytes(path, "print 5;\n");
+             testing::WriteWholeFile(testing::PathFromUtf8(path), "print 5;\n");
          }},
     };
     ASSERT_TRUE(watch_.Watch(file_));
@@ -130,9 +131,9 @@ TEST_F(FileWatchWin32Test, TwoSavesASecondApartGiveTwoNotices) {
 
 TEST_F(FileWatchWin32Test, IsQuietWithoutASave) {
     ASSERT_TRUE(watch_.Watch(file_));
-    EXPECT_EQ(testing::ReadBytes(file_), "print 1;\n");
+    EXPECT_EQ(testing::ReadWholeFile(testing::PathFromUtf8(file_)), "print 1;\n");
     const std::string other = folder_.File("other.pl");
-    testing::WriteBytes(other, "x");
+    testing::WriteWholeFile(testing::PathFromUtf8(other), "x");
     ::DeleteFileW(Wide(other).c_str());
     PumpFor(kQuietSpell);
     EXPECT_EQ(saves_, 0);
@@ -153,13 +154,13 @@ TEST_F(FileWatchWin32Test, AFileThatGoesStopsTheWatch) {
     };
     for (const Case& c : cases) {
         saves_ = gone_ = 0;
-        testing::WriteBytes(file_, "print 1;\n");
+        testing::WriteWholeFile(testing::PathFromUtf8(file_), "print 1;\n");
         ASSERT_TRUE(watch_.Watch(file_)) << c.name;
         c.remove(file_);
         EXPECT_TRUE(PumpUntil([&] { return gone_ == 1; })) << c.name;
         EXPECT_EQ(saves_, 0) << c.name;
         EXPECT_EQ(watch_.Path(), "") << c.name;
-        testing::WriteBytes(file_, "print 2;\n");
+        testing::WriteWholeFile(testing::PathFromUtf8(file_), "print 2;\n");
         PumpFor(kQuietSpell);
         EXPECT_EQ(saves_, 0) << c.name;
         EXPECT_EQ(gone_, 1) << c.name;
@@ -176,7 +177,7 @@ TEST_F(FileWatchWin32Test, NothingAfterStopOrForAFileNoLongerWatched) {
     EXPECT_EQ(saves_, 0);
 
     const std::string other = folder_.File("other.pl");
-    testing::WriteBytes(other, "print 1;\n");
+    testing::WriteWholeFile(testing::PathFromUtf8(other), "print 1;\n");
     ASSERT_TRUE(watch_.Watch(file_));
     ASSERT_TRUE(watch_.Watch(other));
     EXPECT_EQ(watch_.Path(), other);

@@ -3,8 +3,10 @@
 #include "platform/ini_file.hpp"
 
 #include "platform/win32/wide_text.hpp"
+#include "read_only_file.hpp"
+#include "scratch_folder.hpp"
 #include "settings_cases.hpp"
-#include "temp_folder.hpp"
+#include "whole_file.hpp"
 
 #include <windows.h>
 
@@ -21,18 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::MakeReadOnly;
-using testing::NativePath;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using testing::PathFromUtf8;
+using testing::ReadWholeFile;
+using testing::ScratchFolder;
+using testing::WriteWholeFile;
 using testing::settings::LongValue;
 
 TEST(IniFileWin32Test, StoresLongValuesWholeAndReadsTheirFirst2047Bytes) {
-    const TempFolder folder;
+    const ScratchFolder folder;
     const std::string file = folder.File("Vantrel.ini");
     const std::string value = LongValue(3000);
     ASSERT_TRUE(WriteProfileString(file, "start", "option", value));
-    EXPECT_NE(ReadBytes(file).find("option=" + value + "\r\n"), std::string::npos)
+    EXPECT_NE(ReadWholeFile(PathFromUtf8(file)).find("option=" + value + "\r\n"), std::string::npos)
         << "stored whole";
     EXPECT_EQ(ReadProfileString(file, "start", "option", "-wc"), LongValue(2047));
 }
@@ -59,11 +61,11 @@ TEST(IniFileWin32Test, LimitFallsOnTheUtf8Bytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TempFolder folder;
+        const ScratchFolder folder;
         const std::string file = folder.File("Vantrel.ini");
         const std::wstring text = L"\xFEFF[start]\r\noption=" + c.value + L"\r\n";
-        WriteBytes(file, std::string(reinterpret_cast<const char*>(text.data()),
-                                     text.size() * sizeof(wchar_t)));
+        WriteWholeFile(PathFromUtf8(file), std::string(reinterpret_cast<const char*>(text.data()),
+                                                       text.size() * sizeof(wchar_t)));
         EXPECT_EQ(ReadProfileString(file, "start", "option", "-wc"), c.read);
     }
 }
@@ -77,9 +79,9 @@ TEST(IniFileWin32Test, TextInTheAnsiCodePageComesBackWhole) {
     } else {
         GTEST_SKIP() << "no text beyond ASCII known for code page " << ::GetACP();
     }
-    const TempFolder folder;
+    const ScratchFolder folder;
     const std::string file = folder.File("日本語\\Vantrel.ini");
-    fs::create_directory(NativePath(folder.File("日本語")));
+    fs::create_directory(PathFromUtf8(folder.File("日本語")));
     ASSERT_TRUE(WriteProfileString(file, "start", "option", value));
     EXPECT_EQ(ReadProfileString(file, "start", "option", "-wc"), value);
 }
@@ -102,27 +104,27 @@ TEST(IniFileWin32Test, RefusedStoresLeaveTheFileAsItWas) {
         {"a folder in the file's place", "sub.ini", "start", "option", "-c"},
         {"a missing folder", "missing\\Vantrel.ini", "start", "option", "-c"},
     };
-    const TempFolder folder;
-    WriteBytes(folder.File("Vantrel.ini"), before);
-    fs::create_directory(NativePath(folder.File("sub.ini")));
+    const ScratchFolder folder;
+    WriteWholeFile(PathFromUtf8(folder.File("Vantrel.ini")), before);
+    fs::create_directory(PathFromUtf8(folder.File("sub.ini")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(WriteProfileString(folder.File(c.file), c.section, c.key, c.value));
     }
-    EXPECT_EQ(ReadBytes(folder.File("Vantrel.ini")), before);
-    EXPECT_FALSE(fs::exists(NativePath(folder.File("missing"))));
+    EXPECT_EQ(ReadWholeFile(PathFromUtf8(folder.File("Vantrel.ini"))), before);
+    EXPECT_FALSE(fs::exists(PathFromUtf8(folder.File("missing"))));
 }
 
 TEST(IniFileWin32Test, ReadOnlyFileIsNotWritten) {
     const std::string before = "[start]\r\noption=-wc\r\n";
-    const TempFolder folder;
+    const ScratchFolder folder;
     const std::string file = folder.File("Vantrel.ini");
-    WriteBytes(file, before);
+    WriteWholeFile(PathFromUtf8(file), before);
     if (!MakeReadOnly(file)) {
         GTEST_SKIP() << "the system lets this program write a read-only file";
     }
     EXPECT_FALSE(WriteProfileString(file, "start", "option", "-c"));
-    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(ReadWholeFile(PathFromUtf8(file)), before);
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/win32/wide_text.hpp"
-#include "temp_folder.hpp"
+#include "scratch_folder.hpp"
+#include "whole_file.hpp"
 
 namespace vantrel::platform {
 namespace {
@@ -28,17 +29,17 @@ std::string ThisProgramsFolder() {
 }
 
 // Starts the helper as `program` with `arguments` and gives the arguments it wrote down.
-Strings Report(const testing::TempFolder& folder, const std::string& program,
+Strings Report(const testing::ScratchFolder& folder, const std::string& program,
                const Strings& arguments) {
     const std::string out = folder.File("report");
     Strings command{program, out};
     command.insert(command.end(), arguments.begin(), arguments.end());
     EXPECT_EQ(StartProgram(command), std::nullopt) << program;
-    for (int waited = 0; waited < 1000 && !std::filesystem::exists(testing::NativePath(out));
+    for (int waited = 0; waited < 1000 && !std::filesystem::exists(testing::PathFromUtf8(out));
          ++waited)
         ::Sleep(10);
-    const std::string bytes = testing::ReadBytes(out);
-    std::filesystem::remove(testing::NativePath(out));
+    const std::string bytes = testing::ReadWholeFile(testing::PathFromUtf8(out));
+    std::filesystem::remove(testing::PathFromUtf8(out));
     Strings fields;
     std::string field;
     for (const char c : bytes) {
@@ -51,7 +52,7 @@ Strings Report(const testing::TempFolder& folder, const std::string& program,
 }
 
 TEST(ProgramStartWin32Test, EachArgumentArrivesWhole) {
-    const testing::TempFolder folder;
+    const testing::ScratchFolder folder;
     const Strings arguments{
         "C:\\Users\\\xE5\xA4\xAA\xE9\x83\x8E\\my script.pl", // 太郎
         R"(say "hi")",
@@ -71,7 +72,7 @@ TEST(ProgramStartWin32Test, EachArgumentArrivesWhole) {
 }
 
 TEST(ProgramStartWin32Test, GivesTheSystemsReasonWhenItCannotStart) {
-    const testing::TempFolder folder;
+    const testing::ScratchFolder folder;
     const Strings missing[] = {
         {"vantrel-no-such-program", "a.pl"}, {folder.File("missing\\editor.exe")}, {}};
     for (const Strings& arguments : missing) {

@@ -7,7 +7,8 @@
 
 #include "platform/ini_file.hpp"
 #include "platform/win32/wide_text.hpp"
-#include "temp_folder.hpp"
+#include "scratch_folder.hpp"
+#include "whole_file.hpp"
 
 #include <windows.h>
 
@@ -22,8 +23,8 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::NativePath;
-using testing::TempFolder;
+using testing::PathFromUtf8;
+using testing::ScratchFolder;
 
 std::string RoamingAppData() {
     wchar_t path[MAX_PATH] = {};
@@ -35,17 +36,17 @@ class SettingsPlaceWin32Test : public ::testing::Test {
 protected:
     void SetUp() override {
         userFolder_ = RoamingAppData() + "\\Vantrel";
-        userFolderExisted_ = fs::exists(NativePath(userFolder_));
+        userFolderExisted_ = fs::exists(PathFromUtf8(userFolder_));
     }
     void TearDown() override {
         // The test prefix's user folder goes again when this test made it.
         if (!userFolderExisted_) {
             std::error_code ignored;
-            fs::remove_all(NativePath(userFolder_), ignored);
+            fs::remove_all(PathFromUtf8(userFolder_), ignored);
         }
     }
 
-    TempFolder folder_;
+    ScratchFolder folder_;
     std::string userFolder_;
     bool userFolderExisted_ = false;
 };
@@ -54,7 +55,7 @@ TEST_F(SettingsPlaceWin32Test, AProgramInAWritableFolderKeepsThemBesideItself) {
     const std::string program = folder_.File("Vantrel.exe");
     EXPECT_EQ(SettingsBasePath(program, ProgramLayout::Portable), folder_.File("Vantrel"));
     // The trial that found the folder writable left nothing behind.
-    EXPECT_TRUE(fs::is_empty(NativePath(folder_.Path())));
+    EXPECT_TRUE(fs::is_empty(folder_.Path()));
 }
 
 TEST_F(SettingsPlaceWin32Test, ElseTheUsersApplicationDataFolderHoldsThem) {
@@ -72,13 +73,13 @@ TEST_F(SettingsPlaceWin32Test, ElseTheUsersApplicationDataFolderHoldsThem) {
         SCOPED_TRACE(c.name);
         const std::string base = SettingsBasePath(c.program, c.layout);
         EXPECT_EQ(base, userFolder_ + "\\Vantrel");
-        ASSERT_TRUE(fs::is_directory(NativePath(userFolder_)));
+        ASSERT_TRUE(fs::is_directory(PathFromUtf8(userFolder_)));
         // Same file, same rules: a value stored there reads back.
         const TIniFile settings(base + ".ini");
         EXPECT_TRUE(settings.WriteString("Start", "Option", "-wc"));
         EXPECT_EQ(settings.ReadString("Start", "Option", ""), "-wc");
-        EXPECT_TRUE(fs::is_empty(NativePath(folder_.Path())));
-        fs::remove(NativePath(base + ".ini"));
+        EXPECT_TRUE(fs::is_empty(folder_.Path()));
+        fs::remove(PathFromUtf8(base + ".ini"));
     }
 }
 

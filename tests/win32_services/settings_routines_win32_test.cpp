@@ -3,9 +3,11 @@
 #include "ToolUnit.hpp"
 
 #include "core/exceptions.hpp"
+#include "read_only_file.hpp"
+#include "scratch_folder.hpp"
 #include "settings_cases.hpp"
 #include "settings_contract.hpp"
-#include "temp_folder.hpp"
+#include "whole_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace cases = vantrel::testing::settings;
 using vantrel::testing::MakeReadOnly;
-using vantrel::testing::NativePath;
-using vantrel::testing::ReadBytes;
-using vantrel::testing::TempFolder;
-using vantrel::testing::WriteBytes;
+using vantrel::testing::PathFromUtf8;
+using vantrel::testing::ReadWholeFile;
+using vantrel::testing::ScratchFolder;
+using vantrel::testing::WriteWholeFile;
 // The shared suites are instantiated by their bare names.
 using namespace vantrel::testing::settings;
 
@@ -43,29 +45,18 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Scratch settings files on this system, for the shared settings suites.
-struct Win32Files {
-    using Folder = TempFolder;
-    static constexpr const char* kSeparator = "\\";
-    static void Write(const std::string& path, const std::string& bytes) {
-        WriteBytes(path, bytes);
-    }
-    static std::string Read(const std::string& path) { return ReadBytes(path); }
-    static bool Exists(const std::string& path) { return fs::exists(NativePath(path)); }
-    static void MakeFolder(const std::string& path) { fs::create_directory(NativePath(path)); }
-};
-INSTANTIATE_TYPED_TEST_SUITE_P(Win32Settings, IniFileContract, Win32Files);
-INSTANTIATE_TYPED_TEST_SUITE_P(Win32Settings, SettingsRoutinesContract, Win32Files);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32Settings, IniFileContract, ScratchFiles);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32Settings, SettingsRoutinesContract, ScratchFiles);
 
 class SettingsRoutinesWin32Test : public ::testing::Test {
 protected:
-    TempFolder folder_;
+    ScratchFolder folder_;
     const std::string base_ = folder_.File("Vantrel");
     const std::string file_ = base_ + ".ini";
 };
 
 TEST_F(SettingsRoutinesWin32Test, WriteKeepsEveryOtherLine) {
-    WriteBytes(file_, cases::kHandEditedText);
+    WriteWholeFile(PathFromUtf8(file_), cases::kHandEditedText);
     for (const cases::Value& store : cases::kStoresIntoHandEdited) {
         WriteIniString(base_, store.section, store.key, store.value);
     }
@@ -73,7 +64,7 @@ TEST_F(SettingsRoutinesWin32Test, WriteKeepsEveryOtherLine) {
         EXPECT_EQ(ReadIniString(base_, read.section, read.key, "?"), read.value)
             << read.section << "/" << read.key;
     }
-    const std::vector<std::string> lines = Lines(ReadBytes(file_));
+    const std::vector<std::string> lines = Lines(ReadWholeFile(PathFromUtf8(file_)));
     for (const char* line : cases::kKeptLines) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     }
@@ -82,7 +73,7 @@ TEST_F(SettingsRoutinesWin32Test, WriteKeepsEveryOtherLine) {
 TEST_F(SettingsRoutinesWin32Test, FailedWriteNamesTheFullPath) {
     // Format directives in the path must come out as they are.
     std::vector<std::string> bases = {folder_.File("100%s%d%n\\Vantrel")};
-    WriteBytes(file_, "[start]\r\noption=-wc\r\n");
+    WriteWholeFile(PathFromUtf8(file_), "[start]\r\noption=-wc\r\n");
     if (MakeReadOnly(file_)) {
         bases.push_back(base_);
     } else {

@@ -5,7 +5,8 @@
 #include "platform/program_file.hpp"
 #include "platform/win32/com_ptr.hpp"
 #include "platform/win32/wide_text.hpp"
-#include "temp_folder.hpp"
+#include "scratch_folder.hpp"
+#include "whole_file.hpp"
 
 #include <windows.h>
 
@@ -21,9 +22,9 @@ namespace vantrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::NativePath;
-using testing::TempFolder;
-using testing::WriteBytes;
+using testing::PathFromUtf8;
+using testing::ScratchFolder;
+using testing::WriteWholeFile;
 using win32::ComPtr;
 using win32::Utf8FromWide;
 using win32::WideFromUtf8;
@@ -74,8 +75,8 @@ Shortcut Load(const std::string& path) {
 class ShortcutsWin32Test : public ::testing::Test {
 protected:
     const ComApartment apartment_;
-    const TempFolder folder_;
-    const std::string link_ = folder_.Path() + LinkFileSuffix();
+    const ScratchFolder folder_;
+    const std::string link_ = folder_.PathText() + LinkFileSuffix();
     const std::string target_ = ProgramFilePath();
 };
 
@@ -88,7 +89,7 @@ TEST_F(ShortcutsWin32Test, ShellFoldersAreFoundWithoutTrailingSeparator) {
         ASSERT_GT(path->size(), 3u);
         EXPECT_EQ(path->substr(1, 2), ":\\");
         EXPECT_NE(path->back(), '\\');
-        EXPECT_TRUE(fs::is_directory(NativePath(*path)));
+        EXPECT_TRUE(fs::is_directory(PathFromUtf8(*path)));
     }
     EXPECT_NE(ShellFolderPath(ShellFolder::Desktop), ShellFolderPath(ShellFolder::SendTo));
 }
@@ -101,13 +102,13 @@ TEST_F(ShortcutsWin32Test, SavesTheTargetWithWhatWasGiven) {
     };
     const Case cases[] = {
         {"as the program places it: nothing but the target", "", ""},
-        {"a description and a working folder", "構文を調べる", folder_.Path()},
+        {"a description and a working folder", "構文を調べる", folder_.PathText()},
         {"a description of 260 units", std::string(260, 'd'), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(SaveShortcut(target_, link_, c.description, c.workingDirectory));
-        EXPECT_TRUE(fs::is_regular_file(NativePath(link_)));
+        EXPECT_TRUE(fs::is_regular_file(PathFromUtf8(link_)));
         const Shortcut loaded = Load(link_);
         EXPECT_EQ(loaded.target, target_);
         EXPECT_EQ(loaded.description, c.description);
@@ -126,7 +127,8 @@ std::string Repeated(wchar_t c, std::size_t count) {
 TEST_F(ShortcutsWin32Test, LimitsCountUtf16Units) {
     const std::string folder = folder_.File(Repeated(L'検', 80));
     const std::string target = folder + "\\" + Repeated(L'査', 40) + ".exe";
-    WriteBytes(target, "");
+    fs::create_directories(PathFromUtf8(folder));
+    WriteWholeFile(PathFromUtf8(target), "");
     ASSERT_GT(target.size(), 360u) << "120 characters of 3 bytes each";
     ASSERT_LT(WideFromUtf8(target).size(), 260u);
     const std::string description = Repeated(L'説', 250);
@@ -139,18 +141,18 @@ TEST_F(ShortcutsWin32Test, LimitsCountUtf16Units) {
 }
 
 TEST_F(ShortcutsWin32Test, ReplacesWhatIsThere) {
-    WriteBytes(link_, "not a shortcut");
+    WriteWholeFile(PathFromUtf8(link_), "not a shortcut");
     ASSERT_TRUE(SaveShortcut(target_, link_, "", ""));
     EXPECT_EQ(Load(link_).target, target_);
 
     const std::string otherTarget = folder_.File("other.exe");
-    WriteBytes(otherTarget, "");
+    WriteWholeFile(PathFromUtf8(otherTarget), "");
     ASSERT_TRUE(SaveShortcut(otherTarget, link_, "", ""));
     EXPECT_EQ(Load(link_).target, otherTarget);
 }
 
 TEST_F(ShortcutsWin32Test, FailsWithoutSavingAnything) {
-    const std::size_t nameLength = 261 - WideFromUtf8(folder_.Path()).size() - 1;
+    const std::size_t nameLength = 261 - WideFromUtf8(folder_.PathText()).size() - 1;
     struct Case {
         const char* what;
         std::string target;
@@ -172,14 +174,14 @@ TEST_F(ShortcutsWin32Test, FailsWithoutSavingAnything) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(SaveShortcut(c.target, c.link, c.description, c.workingDirectory));
     }
-    EXPECT_TRUE(fs::is_empty(NativePath(folder_.Path())));
+    EXPECT_TRUE(fs::is_empty(folder_.Path()));
 }
 
 TEST_F(ShortcutsWin32Test, FailsOnAThreadWithoutCom) {
     bool saved = true;
     std::thread([&] { saved = SaveShortcut(target_, link_, "", ""); }).join();
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(fs::exists(NativePath(link_)));
+    EXPECT_FALSE(fs::exists(PathFromUtf8(link_)));
 }
 
 } // namespace
