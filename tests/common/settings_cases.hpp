@@ -9,6 +9,9 @@
 
 namespace vantrel::testing::settings {
 
+// How the error a refused write raises ends, after the file's full path.
+inline const std::string kCannotWrite = " に書き込めません";
+
 // "abc...zabc..." of `length` bytes: a cut shows where it fell.
 inline std::string LongValue(std::size_t length) {
     std::string value(length, '\0');

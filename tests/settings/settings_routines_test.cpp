@@ -19,16 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace cases = vantrel::testing::settings;
-using vantrel::testing::NamesIn;
-using vantrel::testing::PermissionBits;
-using vantrel::testing::ReadWholeFile;
-using vantrel::testing::RunAsNobody;
-using vantrel::testing::ScratchFolder;
-using vantrel::testing::WriteWholeFile;
+using namespace vantrel::testing;
 // The shared suites are instantiated by their bare names.
 using namespace vantrel::testing::settings;
-
-const std::string kCannotWrite = " に書き込めません";
 
 INSTANTIATE_TYPED_TEST_SUITE_P(PosixSettings, IniFileContract, ScratchFiles);
 INSTANTIATE_TYPED_TEST_SUITE_P(PosixSettings, SettingsRoutinesContract, ScratchFiles);

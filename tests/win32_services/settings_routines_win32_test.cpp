@@ -22,15 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace cases = vantrel::testing::settings;
-using vantrel::testing::MakeReadOnly;
-using vantrel::testing::PathFromUtf8;
-using vantrel::testing::ReadWholeFile;
-using vantrel::testing::ScratchFolder;
-using vantrel::testing::WriteWholeFile;
+using namespace vantrel::testing;
 // The shared suites are instantiated by their bare names.
 using namespace vantrel::testing::settings;
-
-const std::string kCannotWrite = " に書き込めません";
 
 // The lines of `text`, without their line ends.
 std::vector<std::string> Lines(const std::string& text) {
