@@ -22,10 +22,11 @@ std::pair<DWORD, DWORD> Selection(HWND edit) {
     return {start, end};
 }
 
-TEST_F(WindowKeyboardTest, TabVisitsTheSixControlsInOrder) {
+TEST_F(WindowKeyboardTest, TabVisitsTheSevenControlsInOrder) {
     ShowWindow();
     const std::vector<TControl*> order = {form->Edit2,   form->ComboBox1, form->Button4,
-                                          form->Button1, form->Button3,   form->Memo3};
+                                          form->Button1, form->Button3,   form->RecheckOnSaveBox,
+                                          form->Memo3};
     ASSERT_EQ(FocusedControl(), form->Edit2) << "the first control has the focus when shown";
     for (std::size_t i = 1; i <= order.size(); ++i) {
         PressKey(window, VK_TAB);

@@ -4,9 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/exceptions.hpp"
-#include "core/texts.hpp"
-#include "platform/win32/controls_win32_line_breaks.hpp"
+#include "platform/win32/pane_win32.hpp"
 #include "platform/win32/toolkit_win32_font.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -18,19 +16,35 @@ void DispatchClick(TClickable& control) {
     Application->Dispatch([&control] { control.Click(); });
 }
 
-// A label sizes itself to its caption from its designed top-left corner.
+// A label sizes itself to its caption from its designed top-left corner, and draws it in the
+// control's colour on its parent's background.
 class LabelPeer final : public WindowPeer {
 public:
-    explicit LabelPeer(TControl& control) : WindowPeer(control) {
+    explicit LabelPeer(TLabel& control) : WindowPeer(control), label_(control) {
         CreateChild(0, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
     }
     void SetText(const std::string& text) override {
         WindowPeer::SetText(text);
         Update();
     }
+    void Update() override {
+        WindowPeer::Update();
+        if (label_.FontColour != shownColour_) {
+            shownColour_ = label_.FontColour;
+            ::InvalidateRect(Handle(), nullptr, TRUE);
+        }
+    }
+    void ColourText(HDC dc) const override {
+        if (label_.FontColour != TTextColour::Default)
+            ::SetTextColor(dc, ColourRefOf(label_.FontColour));
+    }
 
 protected:
     SIZE PlacedSize() const override { return TextExtent(Handle(), Font(), WindowText()); }
+
+private:
+    const TLabel& label_;
+    TTextColour shownColour_ = TTextColour::Default;
 };
 
 // A one-line edit box. Whenever it takes the focus other than by a click of the mouse, its
@@ -131,6 +145,27 @@ private:
     TClickable& clickable_;
 };
 
+// A check box with its caption at its right. The box shows the control's Checked: the user's
+// click (the mouse, Space, its access key) leaves the box alone and goes to the control's
+// Click, which turns Checked over and shows it.
+class CheckBoxPeer final : public WindowPeer {
+public:
+    explicit CheckBoxPeer(TCheckBox& control) : WindowPeer(control), box_(control) {
+        CreateChild(0, L"BUTTON", BS_CHECKBOX);
+    }
+    void Update() override {
+        WindowPeer::Update();
+        ::SendMessageW(Handle(), BM_SETCHECK, box_.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    void Notify(WORD code) override {
+        if (code == BN_CLICKED)
+            DispatchClick(box_);
+    }
+
+private:
+    TCheckBox& box_;
+};
+
 // The picture named by the control, from the program's bitmap resources, at its natural size
 // from the control's top-left corner and cut off at the control's edges. It is clicked as a
 // push button is: the left button pressed on it and released over it. Between the two it holds
@@ -208,126 +243,24 @@ private:
     bool pressed_ = false;
 };
 
-// A multi-line pane: long lines wrap unless the pane is told otherwise; Tab moves on to the
-// next control and Enter starts a new line.
-//
-// The text set last is kept as the program's text, so that reading it back costs nothing until
-// the user edits the pane. A hidden pane holds its text only there: the control never lays it
-// out, and the system's edit control takes time that grows with the square of a line's length
-// to wrap it (under Wine, seconds for a line of some ten thousand characters). A text that
-// adds to the end of the one shown, such as a notice after a result, is appended, so that what
-// the control already holds is not laid out again.
-class MemoPeer final : public WindowPeer {
-public:
-    explicit MemoPeer(TMemo& control) : WindowPeer(control), memo_(control) {
-        DWORD style = ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
-        if (control.VerticalScrollBar)
-            style |= WS_VSCROLL;
-        if (!control.WordWrap)
-            style |= ES_AUTOHSCROLL;
-        CreateChild(WS_EX_CLIENTEDGE, L"EDIT", style);
-        ::SendMessageW(Handle(), EM_SETLIMITTEXT, 0, 0);
-        if (control.Capacity == 0 && control.Visible)
-            control.Capacity = kShownPaneCapacity;
-    }
-    std::string Text() const override {
-        if (edited_) {
-            text_ = PaneTextOfControl(WindowText());
-            edited_ = false;
-        }
-        return text_;
-    }
-    // A text the control cannot take leaves the pane as it was.
-    void SetText(const std::string& text) override {
-        if (Text() == text)
-            return;
-        if (memo_.Visible)
-            Show(ControlTextOfPane(text));
-        text_ = text;
-        inControl_ = memo_.Visible;
-    }
-    void Update() override {
-        WindowPeer::Update();
-        if (inControl_ || !memo_.Visible)
-            return;
-        try {
-            Show(ControlTextOfPane(text_));
-            inControl_ = true;
-        } catch (const EInvalidOperation&) {
-            // The pane shows what it showed before; the text stays the program's.
-        }
-    }
-    void Notify(WORD code) override {
-        if (code == EN_CHANGE && !settingText_)
-            edited_ = true;
-    }
-
-private:
-    // Under Wine a shown pane of lines of usual length takes some two seconds per million
-    // characters to lay out, and a result larger than this is no longer read on a screen.
-    static constexpr std::size_t kShownPaneCapacity = std::size_t{1} << 20;
-
-    // Gives the control `shown`; raises EInvalidOperation, the control as it was, when it
-    // cannot take it.
-    void Show(const std::wstring& shown) {
-        const std::wstring current = WindowText();
-        const bool adds =
-            !current.empty() && shown.size() > current.size() && shown.starts_with(current);
-        const std::wstring tail = adds ? shown.substr(current.size()) : std::wstring();
-        settingText_ = true;
-        const bool taken =
-            adds ? Append(current, tail) : ::SetWindowTextW(Handle(), shown.c_str()) != FALSE;
-        settingText_ = false;
-        if (!taken)
-            throw EInvalidOperation(texts::kPaneTooLarge);
-        edited_ = false;
-    }
-
-    // Adds `tail` at the end of the control's text `current`, the selection and the view left
-    // where they were.
-    bool Append(const std::wstring& current, const std::wstring& tail) {
-        DWORD start = 0;
-        DWORD end = 0;
-        ::SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                       reinterpret_cast<LPARAM>(&end));
-        const LRESULT firstLine = ::SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0);
-        const auto length = static_cast<WPARAM>(current.size());
-        ::SendMessageW(Handle(), EM_SETSEL, length, static_cast<LPARAM>(length));
-        ::SendMessageW(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(tail.c_str()));
-        const bool appended = static_cast<std::size_t>(::GetWindowTextLengthW(Handle())) ==
-                              current.size() + tail.size();
-        if (!appended)
-            ::SetWindowTextW(Handle(), current.c_str());
-        ::SendMessageW(Handle(), EM_SETSEL, start, static_cast<LPARAM>(end));
-        ::SendMessageW(Handle(), EM_LINESCROLL, 0,
-                       firstLine - ::SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0));
-        return appended;
-    }
-
-    const TMemo& memo_;
-    mutable std::string text_;
-    mutable bool edited_ = false; // the user changed the control's text since it was set
-    bool inControl_ = true;       // the control shows text_
-    bool settingText_ = false;
-};
-
 } // namespace
 
 std::unique_ptr<WindowPeer> MakeControlPeer(TControl& control) {
     switch (control.Kind()) {
     case TControlKind::Label:
-        return std::make_unique<LabelPeer>(control);
+        return std::make_unique<LabelPeer>(static_cast<TLabel&>(control));
     case TControlKind::Edit:
         return std::make_unique<EditPeer>(control);
     case TControlKind::ComboBox:
         return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
     case TControlKind::Button:
-    case TControlKind::CheckBox:
         return std::make_unique<ButtonPeer>(static_cast<TClickable&>(control));
+    case TControlKind::CheckBox:
+        return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
     case TControlKind::Image:
         return std::make_unique<ImagePeer>(static_cast<TImage&>(control));
     case TControlKind::Memo:
-        return std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
+        return MakePanePeer(static_cast<TMemo&>(control));
     case TControlKind::Form:
     case TControlKind::Panel:
         break;

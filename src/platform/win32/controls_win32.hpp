@@ -1,5 +1,5 @@
 // The peers of the controls that hold no other controls: label, one-line edit box, drop-down
-// box, push button, picture and multi-line pane.
+// box, push button, check box, picture and multi-line pane (pane_win32.hpp).
 #pragma once
 
 #include <memory>

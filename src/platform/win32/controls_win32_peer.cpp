@@ -35,6 +35,7 @@ bool IsFocusStop(const TControl& control) {
     case TControlKind::Edit:
     case TControlKind::ComboBox:
     case TControlKind::Button:
+    case TControlKind::CheckBox:
     case TControlKind::Memo:
         return control.TabOrder >= 0;
     default:
@@ -156,11 +157,17 @@ LRESULT WindowPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
 
-bool WindowPeer::HandleHolderMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool WindowPeer::HandleHolderMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    result = 0;
     switch (message) {
     case WM_COMMAND:
         if (WindowPeer* sender = Of(reinterpret_cast<HWND>(lParam)))
             sender->Notify(HIWORD(wParam));
+        return true;
+    case WM_CTLCOLORSTATIC:
+        result = Default(message, wParam, lParam);
+        if (const WindowPeer* control = Of(reinterpret_cast<HWND>(lParam)))
+            control->ColourText(reinterpret_cast<HDC>(wParam));
         return true;
     case WM_SIZE:
         LayOutChildren();

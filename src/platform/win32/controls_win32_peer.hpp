@@ -13,6 +13,12 @@
 
 namespace vantrel::platform::win32 {
 
+// A colour of the program's as the system gives it (0x00BBGGRR).
+constexpr COLORREF ColourRefOf(TTextColour colour) {
+    const unsigned rgb = TextColourRgb(colour);
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
 class WindowPeer : public ControlPeer {
 public:
     ~WindowPeer() override;
@@ -34,6 +40,9 @@ public:
 
     // The control sent its parent the notification `code` (WM_COMMAND).
     virtual void Notify(WORD /*code*/) {}
+    // Sets the colour of the control's text on `dc`, which its parent prepared for it with the
+    // system's colours (WM_CTLCOLORSTATIC); by default they stay.
+    virtual void ColourText(HDC /*dc*/) const {}
 
     // Places the aligned children inside this control's area for them.
     void LayOutChildren();
@@ -68,9 +77,10 @@ protected:
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     // What a window that holds controls (a form, a panel) does for that part: a control's
-    // notification (WM_COMMAND) goes to the control's peer, and a new size (WM_SIZE) places the
-    // aligned children again. True when `message` was one of those.
-    bool HandleHolderMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // notification (WM_COMMAND) goes to the control's peer, a control's text takes the control's
+    // colour (WM_CTLCOLORSTATIC), and a new size (WM_SIZE) places the aligned children again.
+    // True, with the message's `result`, when `message` was one of those.
+    bool HandleHolderMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     std::wstring WindowText() const;
 

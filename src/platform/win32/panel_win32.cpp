@@ -30,8 +30,8 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (HandleHolderMessage(message, wParam, lParam))
-            return 0;
+        if (LRESULT result = 0; HandleHolderMessage(message, wParam, lParam, result))
+            return result;
         switch (message) {
         case WM_PAINT: {
             const PaintScope paint(Handle());

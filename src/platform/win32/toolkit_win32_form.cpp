@@ -1,5 +1,6 @@
 #include "platform/win32/toolkit_win32_form.hpp"
 
+#include "platform/win32/file_drop_win32.hpp"
 #include "platform/win32/wide_text.hpp"
 
 namespace vantrel::platform::win32 {
@@ -41,18 +42,23 @@ public:
     FormPeer& operator=(const FormPeer&) = delete;
 
     // The designed size is the outer one, frame included; the message loop places and shows
-    // the window. A form that is no longer visible goes away.
+    // the window. A form that is no longer visible goes away. The window takes dropped files
+    // while the form has a handler for them; its controls take none themselves, so the system
+    // gives the window the files dropped on them too.
     void Update() override {
         ::SetWindowPos(Handle(), nullptr, 0, 0, form_.Width, form_.Height,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (!form_.Visible)
             ::ShowWindow(Handle(), SW_HIDE);
+        const bool takesDrops = static_cast<bool>(form_.OnDropFiles);
+        if (takesDrops != ((::GetWindowLongW(Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0))
+            ::DragAcceptFiles(Handle(), takesDrops ? TRUE : FALSE);
     }
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (HandleHolderMessage(message, wParam, lParam))
-            return 0;
+        if (LRESULT result = 0; HandleHolderMessage(message, wParam, lParam, result))
+            return result;
         switch (message) {
         // Every way of closing the window comes here; the close path decides what happens.
         case WM_CLOSE: {
@@ -73,6 +79,14 @@ protected:
         case WM_NEXTDLGCTL:
             MoveFocus(wParam, lParam);
             return 0;
+        case WM_DROPFILES: {
+            const std::vector<std::string> files =
+                TakeDroppedFiles(reinterpret_cast<HDROP>(wParam));
+            TForm& form = form_;
+            if (form.OnDropFiles && !files.empty())
+                Application->Dispatch([&form, &files] { form.OnDropFiles(&form, files); });
+            return 0;
+        }
         default:
             return Default(message, wParam, lParam);
         }

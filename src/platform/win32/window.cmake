@@ -8,10 +8,13 @@ add_library(vantrel_win32_toolkit STATIC
   ${VANTREL_WIN32_WINDOW}/controls_win32.cpp
   ${VANTREL_WIN32_WINDOW}/controls_win32_line_breaks.cpp
   ${VANTREL_WIN32_WINDOW}/controls_win32_peer.cpp
+  ${VANTREL_WIN32_WINDOW}/file_drop_win32.cpp
   ${VANTREL_WIN32_WINDOW}/message_boxes_win32.cpp
   ${VANTREL_WIN32_WINDOW}/message_boxes_win32_look.cpp
   ${VANTREL_WIN32_WINDOW}/open_dialog_win32.cpp
   ${VANTREL_WIN32_WINDOW}/open_dialog_win32_filter.cpp
+  ${VANTREL_WIN32_WINDOW}/pane_win32.cpp
+  ${VANTREL_WIN32_WINDOW}/pane_win32_lines.cpp
   ${VANTREL_WIN32_WINDOW}/panel_win32.cpp
   ${VANTREL_WIN32_WINDOW}/toolkit_win32.cpp
   ${VANTREL_WIN32_WINDOW}/toolkit_win32_font.cpp
@@ -23,7 +26,7 @@ add_library(vantrel_win32_toolkit STATIC
 # The services: text conversions, and COM, which the application object holds on the main
 # thread for the program's lifetime.
 target_link_libraries(vantrel_win32_toolkit PUBLIC vantrel_core vantrel_win32
-  user32 gdi32 comdlg32)
+  user32 gdi32 comdlg32 shell32)
 # The system's names of resources and cursors in their UTF-16 form, as the W calls take them.
 target_compile_definitions(vantrel_win32_toolkit PRIVATE UNICODE _UNICODE)
 
