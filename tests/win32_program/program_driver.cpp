@@ -116,7 +116,8 @@ std::optional<MainWindow> ControlsOf(HWND window) {
     for (const HWND child : DescendantsOf(window)) {
         const std::wstring kind = ClassOf(child);
         const LONG style = ::GetWindowLongW(child, GWL_STYLE);
-        if (SameName(kind, L"Edit")) {
+        // The panes are rich edit controls.
+        if (SameName(kind, L"Edit") || SameName(kind, L"RICHEDIT50W")) {
             // The drop-down box's own edit field is part of that box.
             if (SameName(ClassOf(::GetParent(child)), L"ComboBox"))
                 continue;

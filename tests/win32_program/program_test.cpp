@@ -509,12 +509,13 @@ void ExpectChecking(const MainWindow& window) {
     })) << platform::win32::Utf8FromWide(running);
 }
 
-// The window once the check is over: as before it began.
-void ExpectIdle(const MainWindow& window) {
+// The window once the check is over: as before it began, with the check's verdict where the
+// running text was.
+void ExpectIdle(const MainWindow& window, const std::wstring& verdict) {
     EXPECT_EQ(WaitForText(window.check, L"&Check"), L"&Check");
     for (const HWND input : {window.path, window.option, window.open})
         EXPECT_TRUE(::IsWindowEnabled(input));
-    EXPECT_EQ(TextOf(window.status), L"");
+    EXPECT_EQ(WaitForText(window.status, verdict), verdict);
 }
 
 // The program started on a script whose check never ends, its check running in the shown
@@ -565,7 +566,7 @@ TEST_P(StopTest, EndsTheCheckWithItsNotice) {
 
     GetParam().stop(window);
     EXPECT_EQ(WaitForText(window.pane, kStoppedNotice), kStoppedNotice);
-    ExpectIdle(window);
+    ExpectIdle(window, L"stopped");
     for (const DWORD interpreter : check.interpreters)
         EXPECT_TRUE(EndsWithin(interpreter, 1000));
 
@@ -633,7 +634,7 @@ TEST_F(ProgramTest, AFloodOnStandardOutputShowsTheResultWithinFiveSeconds) {
     EXPECT_LT(check.count(), 5.0);
     // The output went to the hidden pane, which never hands it to its control.
     EXPECT_EQ(TextOf(window->hiddenPane), L"");
-    ExpectIdle(*window);
+    ExpectIdle(*window, L"syntax OK");
     CloseAndExpectEnd(program, *window);
 }
 
