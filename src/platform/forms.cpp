@@ -157,6 +157,14 @@ void TMemoLines::DropPrepared() {
     std::string().swap(preparedText_);
 }
 
+const std::string& TMemo::TextView(std::string& scratch) const {
+    if (Peer())
+        if (const std::string* held = Peer()->HeldText())
+            return *held;
+    scratch = Text();
+    return scratch;
+}
+
 void TMemo::SetLineColours(std::vector<TTextColour> colours) {
     if (Peer())
         Peer()->SetLineColours(colours);

@@ -73,6 +73,9 @@ public:
     // Forgets what was prepared.
     virtual void DropPreparedText() {}
 
+    // The text as Text() gives it, when the peer keeps it so; null otherwise. Saves copying
+    // a long pane's text only to read it.
+    virtual const std::string* HeldText() const { return nullptr; }
     // A pane's line colours from its first line on (see TMemo::SetLineColours).
     virtual void SetLineColours(const std::vector<TTextColour>& /*colours*/) {}
 };
@@ -249,6 +252,9 @@ public:
     // The text itself does not change. Any later text of the program's clears the colours,
     // and so does an edit of the user's that adds or removes a line.
     void SetLineColours(std::vector<TTextColour> colours);
+    // The pane's text, as Text() gives it; without a copy where the toolkit keeps it whole,
+    // else put in `scratch`.
+    const std::string& TextView(std::string& scratch) const;
 };
 
 class TOpenDialog : public TObject {

@@ -25,6 +25,7 @@ class HeadlessPeer final : public ControlPeer {
 public:
     explicit HeadlessPeer(const TControl& control) : control_(control) {}
     std::string Text() const override { return text_; }
+    const std::string* HeldText() const override { return &text_; }
     void SetText(const std::string& text) override {
         text_ = text;
         headless::GetState().lineColours.erase(&control_);

@@ -69,6 +69,8 @@ UniqueFd AboveStandardDescriptors(UniqueFd fd) {
     return UniqueFd(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 3));
 }
 
+constexpr int kPipeRoom = 1 << 20;
+
 std::optional<Pipe> MakePipe() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -79,9 +81,12 @@ std::optional<Pipe> MakePipe() {
     if (!pipe.read || !pipe.write) {
         return std::nullopt;
     }
-    // Room for a whole transfer lets the child get further ahead between two reads. The
-    // system rounds the size up to whole pages; where it refuses, the default size serves.
-    ::fcntl(pipe.write.Get(), F_SETPIPE_SZ, static_cast<int>(kTransferSize));
+    // Room lets the child get further ahead between two reads, and go on writing while the
+    // caller looks after its window: a megabyte (the most an unprivileged process may ask
+    // for) is a tenth of a second of a fast writer. The memory is taken only as it fills.
+    // Where the system refuses, a whole transfer, else the default size serves.
+    if (::fcntl(pipe.write.Get(), F_SETPIPE_SZ, kPipeRoom) < 0)
+        ::fcntl(pipe.write.Get(), F_SETPIPE_SZ, static_cast<int>(kTransferSize));
     return pipe;
 }
 

@@ -258,6 +258,12 @@ public:
                 edited_ = true;
         });
     }
+    const std::string* HeldText() const override {
+        if (!Get())
+            return nullptr;
+        Text(); // brings text_ up to date with the user's edits
+        return &text_;
+    }
     std::string Text() const override {
         if (!Get())
             return {};
