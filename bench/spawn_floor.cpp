@@ -1,5 +1,6 @@
 #include "spawn_floor.hpp"
 
+#include "platform/posix/spawn_parts.hpp"
 #include "platform/posix/unique_fd.hpp"
 
 #include <algorithm>
@@ -43,33 +44,11 @@ Pipe MakePipe() {
     return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
 
-class FileActions {
-public:
-    FileActions() { ::posix_spawn_file_actions_init(&actions_); }
-    ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    posix_spawn_file_actions_t* Get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
-
-std::vector<char*> ArgumentVector(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    return argv;
-}
-
 pid_t Spawn(const std::vector<std::string>& arguments, posix_spawn_file_actions_t* actions) {
     if (arguments.empty()) {
         throw std::invalid_argument("no program to start");
     }
-    std::vector<char*> argv = ArgumentVector(arguments);
+    std::vector<char*> argv = platform::posix::ArgumentVector(arguments);
     pid_t pid = -1;
     const int error = ::posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ);
     if (error != 0) {
@@ -129,7 +108,7 @@ Collected SpawnAndCollect(const std::vector<std::string>& arguments, std::size_t
         ::fcntl(output.write.Get(), F_SETPIPE_SZ, static_cast<int>(pipeSize));
         ::fcntl(error.write.Get(), F_SETPIPE_SZ, static_cast<int>(pipeSize));
     }
-    FileActions actions;
+    platform::posix::SpawnFileActions actions;
     ::posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_adddup2(actions.Get(), output.write.Get(), STDOUT_FILENO);
     ::posix_spawn_file_actions_adddup2(actions.Get(), error.write.Get(), STDERR_FILENO);

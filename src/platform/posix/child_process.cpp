@@ -2,6 +2,7 @@
 // but it cannot ask for the parent-death signal: a child that waits for ever (a script named
 // by a FIFO, a BEGIN block that sleeps) must not outlive this program when it is killed.
 #include "platform/posix/child_process.hpp"
+#include "platform/posix/spawn_parts.hpp"
 
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -110,12 +111,7 @@ ChildProcess ChildProcess::Spawn(const std::vector<std::string>& arguments, int 
     if (arguments.empty()) {
         return ChildProcess();
     }
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(arguments);
 
     ExecRequest request{argv.data(), input, output, error, ::getpid(), 0};
     pid_t pid;

@@ -7,6 +7,8 @@
 // behind, and the window is never held up by it.
 #include "platform/program_start.hpp"
 
+#include "platform/posix/spawn_parts.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,34 +31,10 @@ std::string ReasonOf(int error) {
     return ::strerror_r(error, buffer, sizeof buffer);
 }
 
-class SpawnAttributes {
-public:
-    SpawnAttributes() { ::posix_spawnattr_init(&attributes_); }
-    ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
-    SpawnAttributes(const SpawnAttributes&) = delete;
-    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-    posix_spawnattr_t* Get() { return &attributes_; }
-
-private:
-    posix_spawnattr_t attributes_;
-};
-
-class FileActions {
-public:
-    FileActions() { ::posix_spawn_file_actions_init(&actions_); }
-    ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-    FileActions(const FileActions&) = delete;
-    FileActions& operator=(const FileActions&) = delete;
-    posix_spawn_file_actions_t* Get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
-
 // A new group; no signal blocked; SIGPIPE at its default action even when this program
 // ignores it (handlers are reset by exec anyway, and other ignored signals stay ignored, as a
 // shell leaves them).
-int SetUp(SpawnAttributes& attributes) {
+int SetUp(posix::SpawnAttributes& attributes) {
     sigset_t none;
     sigemptyset(&none);
     sigset_t defaults;
@@ -75,7 +53,7 @@ int SetUp(SpawnAttributes& attributes) {
 
 // Input from /dev/null; every descriptor above 2 closed, also one a library opened without
 // FD_CLOEXEC.
-int SetUp(FileActions& actions) {
+int SetUp(posix::SpawnFileActions& actions) {
     if (const int error =
             ::posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0))
         return error;
@@ -99,14 +77,10 @@ void ReapWhenItEnds(pid_t pid) {
 std::optional<std::string> StartProgram(const std::vector<std::string>& arguments) {
     if (arguments.empty())
         return ReasonOf(EINVAL);
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = posix::ArgumentVector(arguments);
 
-    SpawnAttributes attributes;
-    FileActions actions;
+    posix::SpawnAttributes attributes;
+    posix::SpawnFileActions actions;
     if (const int error = SetUp(attributes))
         return ReasonOf(error);
     if (const int error = SetUp(actions))
