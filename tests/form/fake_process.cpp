@@ -20,6 +20,11 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*inpu
                   core::ByteStream& output, core::ByteStream& error,
                   const ChildRunControl& control) {
     auto& fake = testing::Fake();
+    // The window asks the interpreter where its library is, to find its catalogue of
+    // messages: here there is no such interpreter, so messages go by the verdict unless a
+    // test gives the window a catalogue of its own. The question is not one of the checks.
+    if (commandLine.arguments.size() > 1 && commandLine.arguments[1] == "-MConfig")
+        return {};
     fake.commandLines.push_back(commandLine);
     fake.lastControl = control;
     if (!fake.launched)
