@@ -19,8 +19,7 @@ namespace {
 using platform::win32::WideFromUtf8;
 
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
-constexpr DWORD kWaitLimitMs = 20000;
-constexpr auto kWaitLimit = std::chrono::milliseconds(kWaitLimitMs);
+constexpr auto kWaitLimitMs = static_cast<DWORD>(kWaitLimit.count());
 constexpr const wchar_t* kDialogClass = L"#32770";
 
 bool SameName(std::wstring_view a, std::wstring_view b) {
@@ -139,10 +138,12 @@ std::optional<MainWindow> ControlsOf(HWND window) {
                 found.check = child;
             else if (caption == L"Close(&X)")
                 found.close = child;
+            else if (caption == L"Re-check on save")
+                found.recheckOnSave = child;
         }
     }
     for (const HWND control : {found.path, found.option, found.open, found.check, found.close,
-                               found.pane, found.hiddenPane, found.status}) {
+                               found.pane, found.hiddenPane, found.status, found.recheckOnSave}) {
         if (control == nullptr)
             return std::nullopt;
     }
@@ -151,8 +152,8 @@ std::optional<MainWindow> ControlsOf(HWND window) {
 
 } // namespace
 
-bool WaitUntil(const std::function<bool()>& probe) {
-    const auto end = std::chrono::steady_clock::now() + kWaitLimit;
+bool WaitUntil(const std::function<bool()>& probe, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         if (probe())
             return true;
@@ -227,13 +228,64 @@ void Press(HWND button) {
     ::PostMessageW(button, BM_CLICK, 0, 0);
 }
 
-std::wstring WaitForText(HWND window, const std::wstring& expected) {
+std::wstring WaitForText(HWND window, const std::wstring& expected,
+                         std::chrono::milliseconds limit) {
     std::wstring seen;
-    WaitUntil([&] {
-        seen = TextOf(window);
-        return seen == expected;
-    });
+    WaitUntil(
+        [&] {
+            seen = TextOf(window);
+            return seen == expected;
+        },
+        limit);
     return seen;
+}
+
+namespace {
+
+// The offset of line `line`'s first character in a rich edit control. Its own line numbers
+// count the lines it wraps to; this counts the text's lines. WM_GETTEXT gives each break as
+// CR LF, which the control's offsets count as the one character CR.
+WPARAM LineStart(HWND pane, int line) {
+    const std::wstring text = TextOf(pane);
+    WPARAM offset = 0;
+    int breaks = 0;
+    for (std::size_t i = 0; i < text.size() && breaks < line; ++i) {
+        if (text[i] == L'\n')
+            ++breaks;
+        else
+            ++offset;
+    }
+    return offset;
+}
+
+} // namespace
+
+void DoubleClickLine(HWND pane, int line) {
+    // A rich edit control gives the place packed in its answer when asked with a small offset.
+    DWORD_PTR place = 0;
+    ::SendMessageTimeoutW(pane, EM_POSFROMCHAR, LineStart(pane, line), 0, SMTO_ABORTIFHUNG,
+                          kWaitLimitMs, &place);
+    const auto x = static_cast<short>(LOWORD(place)) + 2;
+    const auto y = static_cast<short>(HIWORD(place)) + 2;
+    ::PostMessageW(pane, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+}
+
+void PressCtrlEnterOnLine(HWND pane, int line) {
+    const WPARAM start = LineStart(pane, line);
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(pane, EM_SETSEL, start, static_cast<LPARAM>(start), SMTO_ABORTIFHUNG,
+                          kWaitLimitMs, &ignored);
+    const DWORD mine = ::GetCurrentThreadId();
+    const DWORD theirs = ::GetWindowThreadProcessId(pane, nullptr);
+    ::AttachThreadInput(mine, theirs, TRUE);
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] |= 0x80;
+    ::SetKeyboardState(keys);
+    ::SendMessageTimeoutW(pane, WM_KEYDOWN, VK_RETURN, 1, SMTO_ABORTIFHUNG, kWaitLimitMs, &ignored);
+    keys[VK_CONTROL] &= 0x7f;
+    ::SetKeyboardState(keys);
+    ::AttachThreadInput(mine, theirs, FALSE);
 }
 
 bool WaitUntilGone(HWND window) {

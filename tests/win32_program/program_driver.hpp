@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,8 +19,11 @@ namespace vantrel::testing {
 
 namespace fs = std::filesystem;
 
-// Polls `probe` every 50 ms until it gives true or 20 s have passed; gives its last answer.
-bool WaitUntil(const std::function<bool()>& probe);
+// The longest wait for anything the program is to do.
+inline constexpr std::chrono::milliseconds kWaitLimit{20000};
+
+// Polls `probe` every 50 ms until it gives true or `limit` has passed; gives its last answer.
+bool WaitUntil(const std::function<bool()>& probe, std::chrono::milliseconds limit = kWaitLimit);
 
 // A fresh folder under the temporary folder, with blanks in its name, that holds a copy of
 // the program and, when asked, of the stand-in perl.exe, so that the program keeps its
@@ -55,23 +59,32 @@ std::wstring ClassOf(HWND window);
 void SetTextOf(HWND window, const std::wstring& text);
 // Clicks a button. Posted, since the press may open a modal window in the program.
 void Press(HWND button);
-// Polls until the window's text is `expected`; gives the text last seen.
-std::wstring WaitForText(HWND window, const std::wstring& expected);
+// Polls until the window's text is `expected`, for `limit` at most; gives the text last seen.
+std::wstring WaitForText(HWND window, const std::wstring& expected,
+                         std::chrono::milliseconds limit = kWaitLimit);
 // Polls until the window is gone.
 bool WaitUntilGone(HWND window);
 
 // The main window's controls, found by their kind and captions.
 struct MainWindow {
     HWND window = nullptr;
-    HWND path = nullptr;       // the one-line edit box
-    HWND option = nullptr;     // the drop-down box
-    HWND open = nullptr;       // "&Open"
-    HWND check = nullptr;      // "&Check", "&Stop" while a check runs
-    HWND close = nullptr;      // "Close(&X)"
-    HWND pane = nullptr;       // the visible multi-line pane
-    HWND hiddenPane = nullptr; // the hidden multi-line pane
-    HWND status = nullptr;     // the running text beside the pane's label
+    HWND path = nullptr;          // the one-line edit box
+    HWND option = nullptr;        // the drop-down box
+    HWND open = nullptr;          // "&Open"
+    HWND check = nullptr;         // "&Check", "&Stop" while a check runs
+    HWND close = nullptr;         // "Close(&X)"
+    HWND pane = nullptr;          // the visible multi-line pane
+    HWND hiddenPane = nullptr;    // the hidden multi-line pane
+    HWND status = nullptr;        // beside the pane's label: the running text, then the verdict
+    HWND recheckOnSave = nullptr; // the check box "Re-check on save"
 };
+
+// Double-clicks line `line` (from 0) of a pane, a little inside its first character. Posted,
+// since what the click starts may open a modal window in the program.
+void DoubleClickLine(HWND pane, int line);
+// Puts the caret at the start of line `line` (from 0) of a pane and presses Ctrl+Enter there:
+// the key comes while Ctrl is held in the keyboard state the test shares with the program.
+void PressCtrlEnterOnLine(HWND pane, int line);
 
 // A dialog window's buttons (visible ones only) and static texts.
 struct DialogContents {

@@ -1,6 +1,7 @@
 // The real vantrel.exe, started as the shell starts it and driven through its windows: the
 // check from the command line and from the Check and Open buttons, the boxes of a missing
-// interpreter, the settings file beside the program, and the shortcuts of the first start.
+// interpreter, the settings file beside the program, the shortcuts of the first start, the
+// check again after a save, and a message's place opened in the user's editor.
 #include <windows.h>
 
 #include <objidl.h>
@@ -636,6 +637,207 @@ TEST_F(ProgramTest, AFloodOnStandardOutputShowsTheResultWithinFiveSeconds) {
     EXPECT_EQ(TextOf(window->hiddenPane), L"");
     ExpectIdle(*window, L"syntax OK");
     CloseAndExpectEnd(program, *window);
+}
+
+// Saves are seen within about half a second; this leaves room for a slow system.
+constexpr std::chrono::seconds kRecheckLimit{5};
+// Both of the stand-in's messages count as errors, whichever brace is wrong.
+constexpr const wchar_t* kBraceErrorsVerdict = L"2 errors";
+
+// Writes `contents` beside `file` and renames it over `file`, as many editors save.
+bool ReplaceByRename(const ScratchFolder& folder, const fs::path& file,
+                     const std::string& contents) {
+    const fs::path written = folder.Write(file.filename().wstring() + L".saving", contents);
+    return ::MoveFileExW(written.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+// The program started on a script, and its first check's result.
+struct StartedCheck {
+    fs::path script;
+    std::unique_ptr<RunningProgram> program;
+    std::optional<MainWindow> window;
+};
+
+// Starts the program in `folder` on the script `name` holding `contents`, and waits for
+// `report` (made from the script's path) in the pane and `verdict` beside it.
+void StartOnScript(const ScratchFolder& folder, const wchar_t* name, const char* contents,
+                   std::wstring (*report)(const std::wstring& script), const wchar_t* verdict,
+                   StartedCheck& run) {
+    run.script = folder.Write(name, contents);
+    run.program =
+        std::make_unique<RunningProgram>(folder.Program(), L"\"" + run.script.wstring() + L"\"");
+    run.window = run.program->WaitForMainWindow();
+    ASSERT_TRUE(run.window);
+    ASSERT_EQ(WaitForText(run.window->pane, report(run.script)), report(run.script));
+    ExpectIdle(*run.window, verdict);
+}
+
+// The checked script is checked again after each save, however it is saved, with no press.
+TEST_F(ProgramTest, ASavedScriptIsCheckedAgainByItself) {
+    const ScratchFolder folder(Interpreter::Beside);
+    folder.Write(L"Vantrel.ini", kSettledSettings);
+    StartedCheck run;
+    ASSERT_NO_FATAL_FAILURE(
+        StartOnScript(folder, L"saved.pl", kCleanScript, SyntaxOkReport, L"syntax OK", run));
+    const fs::path& script = run.script;
+    const MainWindow& window = *run.window;
+    EXPECT_EQ(::SendMessageW(window.recheckOnSave, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    // Rewritten in place.
+    folder.Write(script.filename().wstring(), kMissingBraceScript);
+    EXPECT_EQ(WaitForText(window.pane, MissingBraceReport(script), kRecheckLimit),
+              MissingBraceReport(script));
+    ExpectIdle(window, kBraceErrorsVerdict);
+
+    // Replaced by a file renamed over it.
+    ASSERT_TRUE(ReplaceByRename(folder, script, kCleanScript));
+    EXPECT_EQ(WaitForText(window.pane, SyntaxOkReport(script), kRecheckLimit),
+              SyntaxOkReport(script));
+    ExpectIdle(window, L"syntax OK");
+    EXPECT_EQ(TextOf(window.path), script.wstring());
+    CloseAndExpectEnd(*run.program, window);
+}
+
+// With the box cleared saves go unseen, and the next start finds it cleared.
+TEST_F(ProgramTest, WithoutRecheckOnSaveASaveChangesNothing) {
+    const ScratchFolder folder(Interpreter::Beside);
+    folder.Write(L"Vantrel.ini", kSettledSettings);
+    {
+        StartedCheck run;
+        ASSERT_NO_FATAL_FAILURE(
+            StartOnScript(folder, L"saved.pl", kCleanScript, SyntaxOkReport, L"syntax OK", run));
+        const fs::path& script = run.script;
+        const auto& window = run.window;
+        Press(window->recheckOnSave);
+        ASSERT_TRUE(WaitUntil([&] {
+            return ::SendMessageW(window->recheckOnSave, BM_GETCHECK, 0, 0) == BST_UNCHECKED;
+        }));
+
+        folder.Write(script.filename().wstring(), kMissingBraceScript);
+        ASSERT_TRUE(ReplaceByRename(folder, script, kMissingBraceScript));
+        // Three times the half second a save takes to be seen.
+        EXPECT_FALSE(WaitUntil([&] { return TextOf(window->pane) != SyntaxOkReport(script); },
+                               std::chrono::milliseconds(1500)));
+        EXPECT_EQ(TextOf(window->status), L"syntax OK");
+        CloseAndExpectEnd(*run.program, *window);
+    }
+    EXPECT_EQ(Stored(folder.Settings(), L"start", L"watch"), L"0");
+    const RunningProgram again(folder.Program(), L"");
+    const auto window = again.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(::SendMessageW(window->recheckOnSave, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    CloseAndExpectEnd(again, *window);
+}
+
+// A brace closed on line 3 that was never opened: the stand-in's messages name that line.
+constexpr const char* kUnmatchedBraceScript = "print 1;\nprint 2;\n}\n";
+constexpr int kUnmatchedBraceLine = 3;
+
+std::wstring UnmatchedBraceReport(const std::wstring& script) {
+    const std::wstring path = ThroughAnsiCodePage(script);
+    const std::wstring at = path + L" line " + std::to_wstring(kUnmatchedBraceLine);
+    return L"Unmatched right curly bracket at " + at + L", at end of line\r\n" +
+           L"syntax error at " + at + L", near \"}\"\r\n" + path + L" had compilation errors.\r\n";
+}
+
+// The NUL-ended arguments the arguments helper writes down.
+std::string ArgumentsReport(const std::vector<std::wstring>& arguments) {
+    std::string report;
+    for (const std::wstring& argument : arguments) {
+        report += platform::win32::Utf8FromWide(argument);
+        report.push_back('\0');
+    }
+    return report;
+}
+
+std::string EditorSettings(const std::wstring& command) {
+    return std::string(kSettledSettings) +
+           "[editor]\r\ncommand=" + platform::win32::Utf8FromWide(command) + "\r\n";
+}
+
+// The program started in `folder` with `command` as its editor, on a script with an unmatched
+// brace, its check shown.
+void StartWithEditor(const ScratchFolder& folder, const std::wstring& command, StartedCheck& run) {
+    folder.Write(L"Vantrel.ini", EditorSettings(command));
+    StartOnScript(folder, L"unmatched.pl", kUnmatchedBraceScript, UnmatchedBraceReport,
+                  kBraceErrorsVerdict, run);
+}
+
+// Ways of choosing a line of the result pane.
+struct ChooseCase {
+    const char* name;
+    void (*choose)(HWND pane, int line);
+};
+
+const ChooseCase kChooses[] = {
+    {"DoubleClick", DoubleClickLine},
+    {"CtrlEnter", PressCtrlEnterOnLine},
+};
+
+class OpenAtLineTest : public ProgramTest, public ::testing::WithParamInterface<ChooseCase> {};
+
+// A message's place opens in the editor the settings name, started with the file and the
+// line put in; a line that names no place starts nothing.
+TEST_P(OpenAtLineTest, StartsTheEditorOnTheMessagesFileAndLine) {
+    const ScratchFolder folder(Interpreter::Beside);
+    const fs::path report = folder.Path() / L"editor arguments.txt";
+    const fs::path editor =
+        fs::path(platform::win32::WideFromUtf8(VANTREL_ARGUMENTS_HELPER_FILE)).make_preferred();
+    StartedCheck run;
+    ASSERT_NO_FATAL_FAILURE(StartWithEditor(
+        folder, L"\"" + editor.wstring() + L"\" \"" + report.wstring() + L"\" \"%f\" %l", run));
+    const std::string expected =
+        ArgumentsReport({ThroughAnsiCodePage(run.script), std::to_wstring(kUnmatchedBraceLine)});
+
+    // Both messages name the place; the second is chosen.
+    GetParam().choose(run.window->pane, 1);
+    std::optional<std::string> written;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            written = ReadWhole(report);
+            return written.has_value();
+        },
+        std::chrono::seconds(5)));
+    EXPECT_EQ(written, expected);
+
+    // The verdict line "... had compilation errors." names none.
+    ASSERT_TRUE(fs::remove(report));
+    GetParam().choose(run.window->pane, 2);
+    EXPECT_FALSE(WaitUntil([&] { return fs::exists(report); }, std::chrono::seconds(1)));
+    // The pane is as it was: the choice typed nothing into it.
+    EXPECT_EQ(TextOf(run.window->pane), UnmatchedBraceReport(run.script));
+    CloseAndExpectEnd(*run.program, *run.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OpenAtLineTest, ::testing::ValuesIn(kChooses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An editor that cannot be started is reported in a box; the window goes on.
+TEST_F(ProgramTest, AnEditorThatCannotStartIsReported) {
+    const ScratchFolder folder(Interpreter::Beside);
+    const fs::path editor = folder.Path() / L"no such editor.exe";
+    StartedCheck run;
+    ASSERT_NO_FATAL_FAILURE(
+        StartWithEditor(folder, L"\"" + editor.wstring() + L"\" \"%f\" %l", run));
+
+    DoubleClickLine(run.window->pane, 0);
+    const HWND box = run.program->WaitForDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(TextOf(box), L"Vantrel");
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), run.window->window);
+    const DialogContents contents = ContentsOf(box);
+    EXPECT_THAT(contents.texts, Contains(::testing::HasSubstr(L"エディタ " + editor.wstring() +
+                                                              L" を起動できませんでした。")));
+    EXPECT_THAT(contents.buttons, ElementsAre(Pair(IDOK, ::testing::_)));
+    Press(::GetDlgItem(box, IDOK));
+    ASSERT_TRUE(WaitUntilGone(box));
+
+    // The window goes on as usual.
+    const std::wstring clean = folder.Write(L"clean.pl", kCleanScript);
+    SetTextOf(run.window->path, clean);
+    Press(run.window->check);
+    EXPECT_EQ(WaitForText(run.window->pane, SyntaxOkReport(clean)), SyntaxOkReport(clean));
+    CloseAndExpectEnd(*run.program, *run.window);
 }
 
 } // namespace
