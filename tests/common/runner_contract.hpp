@@ -124,9 +124,10 @@ TEST_P(RunChildTest, ReportsAProgramThatCannotBeStartedAndTouchesNoStream) {
 
 TEST_P(RunChildTest, PassesAStreamsExceptionOn) {
     // Where the runner ends the child on the way out, the child writes more than a pipe holds
-    // and so still runs when the stream raises; a child the runner leaves to its pipes would
-    // write for ever, so there it writes a few bytes.
-    const std::size_t size = EndsTheChildOnAnException() ? kMiB : 3;
+    // (the runner's pipes may hold a megabyte) and so still runs when the stream raises; a
+    // child the runner leaves to its pipes would write for ever, so there it writes a few
+    // bytes.
+    const std::size_t size = EndsTheChildOnAnException() ? 4 * kMiB : 3;
     for (const bool onOutput : {true, false}) {
         SCOPED_TRACE(onOutput ? "output" : "error");
         ByteStream input;
