@@ -310,7 +310,8 @@ public:
         }
         AddPrepared(std::string_view(text).substr(preparedLength_));
         Get()->ClearLineColours();
-        QTextDocument* shown = Get()->document();
+        // The widget deletes its first document itself when it is replaced.
+        const QPointer<QTextDocument> shown = Get()->document();
         {
             const TextSetting setting(*this);
             Get()->setDocument(prepared_);
@@ -318,9 +319,9 @@ public:
         prepared_->setUndoRedoEnabled(true);
         prepared_.clear();
         preparedLength_ = 0;
-        // The widget's first document is its own; the ones it was given are the peer's.
-        if (shown->parent() == Get())
-            delete shown;
+        // The documents the widget was given are the peer's.
+        if (shown && shown->parent() == Get())
+            delete shown.data();
         text_ = std::move(text);
         edited_ = false;
         inWidget_ = true;
