@@ -8,7 +8,6 @@
 #include "core/check_summary.hpp"
 #include "core/editor_command.hpp"
 #include "core/exceptions.hpp"
-#include "core/pane_text.hpp"
 #include "core/text_format.hpp"
 #include "core/texts.hpp"
 #include "platform/com.hpp"
@@ -45,10 +44,6 @@ constexpr const char* kEditorSection = "editor";
 constexpr const char* kEditorCommandKey = "command";
 
 using CheckClock = std::chrono::steady_clock;
-
-std::size_t CapacityOf(const TMemo& memo) {
-    return memo.Capacity != 0 ? memo.Capacity : vantrel::core::kDefaultPaneCapacity;
-}
 
 TTextColour ColourOfSummary(vantrel::core::SummaryColour colour) {
     switch (colour) {
@@ -335,8 +330,8 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
     // pane's own error. Standard output only fills the hidden pane: what it cannot hold is
     // dropped, and it can hold any text of a third of its capacity in bytes (a byte of the
     // child's output becomes at most three of the pane's text).
-    control.errorLimit = CapacityOf(*Memo3);
-    control.outputLimit = CapacityOf(*Memo2) / 3;
+    control.errorLimit = Memo3->CapacityInBytes();
+    control.outputLimit = Memo2->CapacityInBytes() / 3;
     // The window lives while the child runs: its events are handled between two waits.
     control.whileWaiting = [this, &running] {
         running.ShowElapsed();

@@ -13,6 +13,7 @@ add_library(vantrel_posix STATIC
   platform/posix/files_posix.cpp
   platform/posix/paths_posix.cpp
   platform/posix/process_posix.cpp
+  platform/posix/regular_file.cpp
   platform/posix/program_arguments_posix.cpp
   platform/posix/program_file_posix.cpp
   platform/posix/program_start_posix.cpp

@@ -77,12 +77,12 @@ void TCheckBox::Click() {
     TClickable::Click();
 }
 
-std::size_t TMemoLines::CapacityInBytes() const {
-    return memo_.Capacity != 0 ? memo_.Capacity : vantrel::core::kDefaultPaneCapacity;
+std::size_t TMemo::CapacityInBytes() const {
+    return Capacity != 0 ? Capacity : vantrel::core::kDefaultPaneCapacity;
 }
 
 void TMemoLines::RefuseOverCapacity(const std::string& text) const {
-    if (text.size() > CapacityInBytes())
+    if (text.size() > memo_.CapacityInBytes())
         throw vantrel::EInvalidOperation(vantrel::texts::kPaneTooLarge);
 }
 
@@ -103,7 +103,7 @@ void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
         text += PaneTextOfChildOutput(bytes.substr(preparedBytes_));
         preparing_ = nullptr;
         preparedBytes_ = 0;
-        if (text.size() > CapacityInBytes()) {
+        if (text.size() > memo_.CapacityInBytes()) {
             memo_.Peer()->DropPreparedText();
             RefuseOverCapacity(text);
         }
@@ -139,7 +139,7 @@ void TMemoLines::PrepareMore() {
         if (lastBreak == std::string_view::npos)
             return; // a long line: it is taken in with the rest at the load
         const std::string part = PaneTextOfChildOutput(bytes.substr(preparedBytes_, lastBreak + 1));
-        if (preparedText_.size() + part.size() > CapacityInBytes() ||
+        if (preparedText_.size() + part.size() > memo_.CapacityInBytes() ||
             !memo_.Peer()->PrepareText(part)) {
             DropPrepared();
             return;

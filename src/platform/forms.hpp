@@ -229,7 +229,6 @@ public:
 private:
     // Raises EInvalidOperation when `text` is larger than the pane takes.
     void RefuseOverCapacity(const std::string& text) const;
-    std::size_t CapacityInBytes() const;
     void DropPrepared();
 
     TMemo& memo_;
@@ -246,6 +245,8 @@ public:
     bool WordWrap = true;
     bool VerticalScrollBar = true;
     std::size_t Capacity = 0; // bytes; 0: the toolkit's default
+    // The largest text, in bytes, the pane takes.
+    std::size_t CapacityInBytes() const;
     TLineEvent OnLineActivate;
 
     // Shows line i of the text in colours[i]; lines beyond the list in the default colour.

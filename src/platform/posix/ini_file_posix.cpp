@@ -11,8 +11,9 @@
 
 #include "core/profile_text.hpp"
 #include "core/utf8_cut.hpp"
+#include "platform/files.hpp"
 #include "platform/posix/file_replace.hpp"
-#include "platform/posix/unique_fd.hpp"
+#include "platform/posix/regular_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,56 +26,9 @@
 namespace vantrel::platform {
 namespace {
 
-using posix::UniqueFd;
-
-constexpr std::size_t kReadChunk = 64 * 1024;
-
-bool ReadAll(int fd, std::string& text) {
-    text.clear();
-    std::size_t filled = 0;
-    for (;;) {
-        text.resize(filled + kReadChunk);
-        const ssize_t got = ::read(fd, text.data() + filled, kReadChunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            text.resize(filled);
-            return got == 0;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-}
-
-// An existing regular file opened for reading, or why there is none.
-struct OpenedFile {
-    UniqueFd fd;
-    struct stat status {};
-    int error = 0; // ENOENT: there is no such file
-};
-
-OpenedFile OpenRegularFile(const std::string& path) {
-    OpenedFile file;
-    // O_NONBLOCK: opening a named pipe put where the file should be must not hang.
-    file.fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.fd || ::fstat(file.fd.Get(), &file.status) != 0) {
-        file.error = errno;
-        file.fd.Reset();
-    } else if (!S_ISREG(file.status.st_mode)) {
-        file.error = EINVAL;
-        file.fd.Reset();
-    }
-    return file;
-}
-
-std::optional<std::string> ReadFileText(const std::string& path) {
-    const OpenedFile file = OpenRegularFile(path);
-    std::string text;
-    if (!file.fd || !ReadAll(file.fd.Get(), text)) {
-        return std::nullopt;
-    }
-    return text;
-}
+using posix::OpenedFile;
+using posix::OpenRegularFile;
+using posix::ReadAll;
 
 std::string Limited(std::string_view text) {
     return std::string(core::CutUtf8(text, kMaxProfileValueBytes));
@@ -95,7 +49,7 @@ bool MayReplace(const std::string& path, const struct stat& status) {
 std::string ReadProfileString(const std::string& filePath, const std::string& section,
                               const std::string& key, const std::string& defaultValue) {
     posix::RemoveStaleTemporaries(filePath);
-    const std::optional<std::string> text = ReadFileText(filePath);
+    const std::optional<std::string> text = ReadWholeFile(filePath);
     if (text) {
         if (const auto value = core::profile::FindValue(*text, section, key)) {
             return Limited(*value);

@@ -3,6 +3,8 @@
 // the program for Perl scripts.
 #include "platform/shortcuts.hpp"
 
+#include "platform/files.hpp"
+
 #include "build_config.hpp"
 #include "core/desktop_entry.hpp"
 #include "platform/paths.hpp"
@@ -15,8 +17,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace vantrel::platform {
 namespace {
@@ -39,8 +39,7 @@ bool Exists(const std::string& path, mode_t type) {
 }
 
 std::string ReadFileOrNothing(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadWholeFile(path).value_or(std::string());
 }
 
 // xdg-user-dirs points a folder it has switched off at the home folder itself; a launcher is

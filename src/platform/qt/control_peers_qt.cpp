@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <climits>
 
+#include "core/scoped_flag.hpp"
 #include "platform/qt/clickable_label_qt.hpp"
 #include "platform/qt/container_qt.hpp"
 #include "platform/qt/file_drop_qt.hpp"
@@ -286,7 +287,7 @@ public:
             // A line added to the pane: only the new text goes in.
             QTextCursor end(Get()->document());
             end.movePosition(QTextCursor::End);
-            const TextSetting setting(*this);
+            const core::ScopedFlag setting(settingText_);
             end.insertText(ToQt(std::string_view(text).substr(text_.size())));
             text_ = text;
             return;
@@ -313,7 +314,7 @@ public:
         // The widget deletes its first document itself when it is replaced.
         const QPointer<QTextDocument> shown = Get()->document();
         {
-            const TextSetting setting(*this);
+            const core::ScopedFlag setting(settingText_);
             Get()->setDocument(prepared_);
         }
         prepared_->setUndoRedoEnabled(true);
@@ -345,22 +346,10 @@ protected:
     }
 
 private:
-    // Changes of the widget's text made by the program, not the user.
-    class TextSetting {
-    public:
-        explicit TextSetting(MemoPeer& peer) : peer_(peer) { peer_.settingText_ = true; }
-        ~TextSetting() { peer_.settingText_ = false; }
-        TextSetting(const TextSetting&) = delete;
-        TextSetting& operator=(const TextSetting&) = delete;
-
-    private:
-        MemoPeer& peer_;
-    };
-
     void ShowTextWhenVisible() {
         if (inWidget_ || !memo_.Visible)
             return;
-        const TextSetting setting(*this);
+        const core::ScopedFlag setting(settingText_);
         Get()->setPlainText(ToQt(text_));
         inWidget_ = true;
     }

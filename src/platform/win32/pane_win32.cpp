@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/exceptions.hpp"
+#include "core/scoped_flag.hpp"
 #include "core/texts.hpp"
 #include "platform/win32/controls_win32_line_breaks.hpp"
 #include "platform/win32/pane_win32_lines.hpp"
@@ -219,18 +220,6 @@ private:
         POINT scroll_{};
     };
 
-    // Marks the changes the pane makes to its control as its own, not the user's.
-    class OwnChange {
-    public:
-        explicit OwnChange(PanePeer& pane) : pane_(pane) { pane_.settingText_ = true; }
-        ~OwnChange() { pane_.settingText_ = false; }
-        OwnChange(const OwnChange&) = delete;
-        OwnChange& operator=(const OwnChange&) = delete;
-
-    private:
-        PanePeer& pane_;
-    };
-
     // Tab is the window's, which moves the focus on; every other key the control takes.
     static LRESULT DialogCode(LRESULT code, const MSG* key) {
         if (key != nullptr && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
@@ -299,7 +288,7 @@ private:
     void ClearColours() {
         if (!coloured_)
             return;
-        const OwnChange own(*this);
+        const core::ScopedFlag own(settingText_);
         CHARFORMAT2W format = ColourFormat(TTextColour::Default);
         ::SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
         coloured_ = false;
@@ -312,7 +301,7 @@ private:
         const bool adds =
             !current.empty() && shown.size() > current.size() && shown.starts_with(current);
         {
-            const OwnChange own(*this);
+            const core::ScopedFlag own(settingText_);
             if (adds) {
                 if (!Append(current.size(), std::wstring_view(shown).substr(current.size())))
                     throw EInvalidOperation(texts::kPaneTooLarge);
