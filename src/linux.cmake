@@ -44,6 +44,8 @@ add_library(vantrel_qt STATIC
   platform/qt/file_drop_qt.cpp
   platform/qt/file_watch_qt.cpp
   platform/qt/pane_edit_qt.cpp
+  platform/qt/picture_qt.cpp
+  platform/qt/prepared_document_qt.cpp
   platform/qt/message_boxes_qt.cpp
   platform/qt/open_dialog_qt.cpp
   platform/qt/shell_qt.cpp
@@ -52,9 +54,13 @@ add_library(vantrel_qt STATIC
   platform/qt/toolkit_qt.cpp
   platform/qt/widget_peer_qt.cpp)
 target_link_libraries(vantrel_qt PUBLIC vantrel_core Qt6::Widgets)
-# The banner and the icon, the same files the Windows program carries.
+# The banner, the same file the Windows program carries, and the window's icon in the sizes the
+# icon theme gets: PNG needs no image plugin, where the Windows icon file would load them all.
+set(window_icon_sizes 16 24 32 48 64)
+list(TRANSFORM window_icon_sizes REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/res/icons/hicolor/\\1x\\1/apps/vantrel.png"
+  OUTPUT_VARIABLE window_icons)
 qt_add_resources(vantrel_qt vantrel_pictures PREFIX "/" BASE ${PROJECT_SOURCE_DIR}/res
-  FILES ${PROJECT_SOURCE_DIR}/res/banner.bmp ${PROJECT_SOURCE_DIR}/res/vantrel.ico)
+  FILES ${PROJECT_SOURCE_DIR}/res/banner.bmp ${window_icons})
 
 add_executable(vantrel main.cpp)
 target_link_libraries(vantrel PRIVATE vantrel_app vantrel_qt)

@@ -848,7 +848,7 @@ TEST_F(QtWindowTest, WindowIsAResizableTitledFrameWithMinimiseMaximiseAndTheProg
     const QIcon icon = Window()->windowIcon();
     EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
     EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
-              QImage(":/vantrel.ico").convertToFormat(QImage::Format_ARGB32));
+              QImage(VANTREL_WINDOWS_ICON).convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(QtWindowTest, AWindowLargerThanTheScreenStartsAtTheScreensTopLeft) {

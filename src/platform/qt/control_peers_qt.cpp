@@ -2,26 +2,25 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <climits>
+#include <memory>
 
 #include "core/scoped_flag.hpp"
 #include "platform/qt/clickable_label_qt.hpp"
 #include "platform/qt/container_qt.hpp"
 #include "platform/qt/file_drop_qt.hpp"
 #include "platform/qt/pane_edit_qt.hpp"
+#include "platform/qt/picture_qt.hpp"
+#include "platform/qt/prepared_document_qt.hpp"
 #include "platform/qt/text_qt.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 
@@ -44,7 +43,7 @@ public:
         Get()->resize(hasClientSize ? QSize(form.ClientWidth, form.ClientHeight)
                                     : QSize(form.Width, form.Height));
         if (!form.Icon.empty())
-            Get()->setWindowIcon(QIcon(":/" + ToQt(form.Icon) + ".ico"));
+            Get()->setWindowIcon(LoadIcon(form.Icon));
         if (form.OnDropFiles)
             new FileDropFilter(form, *Get());
     }
@@ -216,20 +215,6 @@ protected:
     void ApplyProperties() override { Get()->setPixmap(LoadPicture(picture_)); }
 
 private:
-    // The resource ":/<name>" as a bitmap or PNG file, or as it stands; nothing when there is
-    // none. The named formats come first: a name that is not found makes Qt try every image
-    // plugin it has.
-    static QPixmap LoadPicture(const std::string& name) {
-        if (name.empty())
-            return {};
-        for (const char* suffix : {".bmp", ".png", ""}) {
-            const QPixmap picture(":/" + ToQt(name) + suffix);
-            if (!picture.isNull())
-                return picture;
-        }
-        return {};
-    }
-
     const std::string& picture_;
     std::string text_;
 };
@@ -239,9 +224,9 @@ private:
 // A hidden pane holds its text only there: it is never laid out, which for a long text costs
 // far more than the check itself.
 //
-// A text prepared in parts goes into a document of its own while it is being made, with each
-// line's layout object made as it comes; at the show that document replaces the shown one, so
-// that showing even a very long text costs only the lines on screen.
+// A text prepared in parts goes into a document of its own, made on a thread of its own while the
+// text comes; at the show that document replaces the shown one, so that showing even a very long
+// text costs only the lines on screen.
 class MemoPeer : public PeerOf<PaneEdit> {
 public:
     MemoPeer(TMemo& control, QWidget* parent)
@@ -300,8 +285,9 @@ public:
         if (!Get() || !memo_.Visible)
             return false;
         if (!prepared_)
-            StartPreparedDocument();
-        AddPrepared(part);
+            prepared_ = std::make_unique<PreparedDocument>(*Get()->document());
+        prepared_->Add(part);
+        preparedLength_ += part.size();
         return true;
     }
     void ShowPreparedText(std::string&& text) override {
@@ -309,17 +295,18 @@ public:
             SetText(text);
             return;
         }
-        AddPrepared(std::string_view(text).substr(preparedLength_));
+        std::unique_ptr<QTextDocument> document =
+            prepared_->Finish(std::string_view(text).substr(preparedLength_));
+        DropPreparedText();
         Get()->ClearLineColours();
         // The widget deletes its first document itself when it is replaced.
         const QPointer<QTextDocument> shown = Get()->document();
+        document->setParent(Get());
+        document->setUndoRedoEnabled(true);
         {
             const core::ScopedFlag setting(settingText_);
-            Get()->setDocument(prepared_);
+            Get()->setDocument(document.release());
         }
-        prepared_->setUndoRedoEnabled(true);
-        prepared_.clear();
-        preparedLength_ = 0;
         // The documents the widget was given are the peer's.
         if (shown && shown->parent() == Get())
             delete shown.data();
@@ -332,7 +319,7 @@ public:
             Get()->SetLineColours(colours);
     }
     void DropPreparedText() override {
-        delete prepared_.data();
+        prepared_.reset();
         preparedLength_ = 0;
     }
 
@@ -354,36 +341,13 @@ private:
         inWidget_ = true;
     }
 
-    void StartPreparedDocument() {
-        const QTextDocument* shown = Get()->document();
-        prepared_ = new QTextDocument(Get());
-        prepared_->setDocumentLayout(new QPlainTextDocumentLayout(prepared_));
-        prepared_->setUndoRedoEnabled(false);
-        prepared_->setDefaultFont(shown->defaultFont());
-        prepared_->setDefaultTextOption(shown->defaultTextOption());
-        prepared_->setDocumentMargin(shown->documentMargin());
-        preparedEnd_ = QTextCursor(prepared_);
-    }
-
-    void AddPrepared(std::string_view part) {
-        const int firstNewBlock = prepared_->blockCount() - 1;
-        preparedEnd_.insertText(ToQt(part));
-        preparedLength_ += part.size();
-        // The layout objects of all lines are made when the document is shown; made now,
-        // while the text is still coming, that costs nothing at the show.
-        for (QTextBlock block = prepared_->findBlockByNumber(firstNewBlock); block.isValid();
-             block = block.next())
-            block.layout();
-    }
-
     const TMemo& memo_;
     mutable std::string text_;
     mutable bool edited_ = false; // the user changed the widget's text since it was set
     bool inWidget_ = true;        // the widget shows text_
     bool settingText_ = false;
-    QPointer<QTextDocument> prepared_; // a child of the widget
-    QTextCursor preparedEnd_;
-    std::size_t preparedLength_ = 0; // bytes of the program's text prepared
+    std::unique_ptr<PreparedDocument> prepared_; // the next document, while it is made
+    std::size_t preparedLength_ = 0;             // bytes of the program's text handed to it
 };
 
 std::unique_ptr<WidgetPeer> MakePeerOfKind(TControl& control, QWidget* parent) {
