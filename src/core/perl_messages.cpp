@@ -56,9 +56,12 @@ std::optional<int> LineNumber(std::string_view digits) {
     return static_cast<int>(value);
 }
 
-// FindLocationPart's result, and where a quoted source text begins (npos: none).
+// What a line's location part holds, without copying it: where it starts, FILE and N as they
+// stand, and where a quoted source text begins (npos: none).
 struct LocationScan {
-    LocationPart part;
+    std::size_t start = 0;
+    std::string_view file;
+    std::string_view digits;
     std::size_t nearText = std::string_view::npos;
 };
 
@@ -85,12 +88,9 @@ std::optional<LocationScan> ScanLocation(std::string_view line, std::string_view
             continue;
         }
         LocationScan scan;
-        scan.part.start = start;
-        const std::string_view file = before.substr(start + kAt.size());
-        const std::optional<int> number = LineNumber(line.substr(digits, end - digits));
-        if (number && IsFileName(file)) {
-            scan.part.at = SourceLocation{std::string(file), *number};
-        }
+        scan.start = start;
+        scan.file = before.substr(start + kAt.size());
+        scan.digits = line.substr(digits, end - digits);
         if (line.substr(end).starts_with(kNear)) {
             scan.nearText = end + kNear.size();
         }
@@ -173,10 +173,36 @@ std::size_t QuotedLineCount(const std::vector<std::string_view>& lines, std::siz
 } // namespace
 
 std::optional<LocationPart> FindLocationPart(std::string_view line, std::string_view scriptPath) {
-    if (const std::optional<LocationScan> scan = ScanLocation(line, scriptPath)) {
-        return scan->part;
+    const std::optional<LocationScan> scan = ScanLocation(line, scriptPath);
+    if (!scan) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    LocationPart part;
+    part.start = scan->start;
+    const std::optional<int> number = LineNumber(scan->digits);
+    if (number && IsFileName(scan->file)) {
+        part.at = SourceLocation{std::string(scan->file), *number};
+    }
+    return part;
+}
+
+std::optional<SourceLocation> LocationOfLine(std::string_view paneText, std::size_t line,
+                                             std::string_view scriptPath) {
+    std::size_t start = 0;
+    for (std::size_t l = 0; l < line; ++l) {
+        start = paneText.find('\n', start);
+        if (start == std::string_view::npos) {
+            return std::nullopt;
+        }
+        ++start;
+    }
+    std::string_view text = paneText.substr(start);
+    text = text.substr(0, text.find('\n'));
+    if (text.ends_with('\r')) {
+        text.remove_suffix(1);
+    }
+    const std::optional<LocationPart> part = FindLocationPart(text, scriptPath);
+    return part ? part->at : std::nullopt;
 }
 
 std::optional<MessageClass> VerdictOfLine(std::string_view line) {
@@ -234,8 +260,7 @@ std::vector<PerlMessage> SplitMessages(std::string_view paneText,
             message.kind = MessageClass::Error; // decided below, once the verdict is known
         }
         if (const std::optional<LocationScan> scan = ScanLocation(line, scriptPath)) {
-            message.at = scan->part.at;
-            textEnd = scan->part.start;
+            textEnd = scan->start;
             if (scan->nearText != std::string_view::npos) {
                 message.lineCount = QuotedLineCount(lines, i, scan->nearText, scriptPath);
             }

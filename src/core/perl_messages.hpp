@@ -51,9 +51,13 @@ struct PerlMessage {
     std::size_t firstLine = 0;
     std::size_t lineCount = 0;
     MessageClass kind = MessageClass::Other;
-    std::optional<SourceLocation> at; // the place the first line names, if it is a file
     friend bool operator==(const PerlMessage&, const PerlMessage&) = default;
 };
+
+// The place that line `line` (from 0) of `paneText` names (see FindLocationPart), if it is a
+// file: for a message, the place its first line names.
+std::optional<SourceLocation> LocationOfLine(std::string_view paneText, std::size_t line,
+                                             std::string_view scriptPath = {});
 
 // Quoted source text longer than this is not looked for. perl quotes less than 200 bytes; the
 // pane may show each byte as up to three.

@@ -81,6 +81,28 @@ TEST(FindLocationPart, FindsFileAndLineAtTheEnd) {
     }
 }
 
+TEST(LocationOfLine, ReadsTheNthLineOfThePane) {
+    const std::string text = "Useless use at my script.pl line 4.\r\n"
+                             "\t(Did you mean?)\n"
+                             "BEGIN failed--compilation aborted at (eval 1) line 2.\n"
+                             "x at b.pl line 9, near \"}\"";
+    struct Case {
+        std::size_t line;
+        std::optional<SourceLocation> at;
+    } const cases[] = {
+        {0, SourceLocation{"my script.pl", 4}}, // the "\r" before the break is not the line's
+        {1, std::nullopt},
+        {2, std::nullopt},              // a place that is not a file
+        {3, SourceLocation{"b.pl", 9}}, // the last line, without a break
+        {4, std::nullopt},
+        {99, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(LocationOfLine(text, c.line, "my script.pl"), c.at);
+    }
+}
+
 TEST(VerdictOfLine, KnowsPerlsVerdicts) {
     constexpr auto ok = MessageClass::VerdictOk;
     constexpr auto failed = MessageClass::VerdictFailed;
@@ -111,11 +133,11 @@ void ExpectRealOutputs(const DiagnosticCatalogue* catalogue) {
     for (const RealOutput& output : kRealOutputs) {
         for (const char* path : kScriptPaths) {
             SCOPED_TRACE(std::string(output.name) + " / " + path);
-            const std::vector<PerlMessage> messages =
-                SplitMessages(WithScriptPath(output.output, path), catalogue, path);
+            const std::string text = WithScriptPath(output.output, path);
+            const std::vector<PerlMessage> messages = SplitMessages(text, catalogue, path);
             EXPECT_EQ(ShapeOf(messages), catalogue != nullptr ? output.withCatalogue.shape
                                                               : output.withoutCatalogue.shape);
-            EXPECT_EQ(LocationsOf(messages, path), output.locations);
+            EXPECT_EQ(LocationsOf(text, messages, path), output.locations);
         }
     }
 }
@@ -166,7 +188,7 @@ TEST(SplitMessages, TheTableIsWhatThisPerlPrints) {
         EXPECT_EQ(run->err, WithScriptPath(output.output, path));
         const std::vector<PerlMessage> messages = SplitMessages(run->err, catalogue, path);
         EXPECT_EQ(ShapeOf(messages), output.withCatalogue.shape);
-        EXPECT_EQ(LocationsOf(messages, path), output.locations);
+        EXPECT_EQ(LocationsOf(run->err, messages, path), output.locations);
     }
 }
 

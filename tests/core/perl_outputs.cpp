@@ -30,18 +30,21 @@ std::string ShapeOf(const std::vector<PerlMessage>& messages) {
     return shape;
 }
 
-std::string LocationsOf(const std::vector<PerlMessage>& messages, std::string_view scriptPath) {
+std::string LocationsOf(std::string_view paneText, const std::vector<PerlMessage>& messages,
+                        std::string_view scriptPath) {
     std::string text;
     for (const PerlMessage& message : messages) {
         if (!text.empty()) {
             text += ' ';
         }
-        if (!message.at) {
+        const std::optional<SourceLocation> at =
+            LocationOfLine(paneText, message.firstLine, scriptPath);
+        if (!at) {
             text += '-';
-        } else if (message.at->file != scriptPath) {
-            text += "?" + message.at->file;
+        } else if (at->file != scriptPath) {
+            text += "?" + at->file;
         } else {
-            text += std::to_string(message.at->line);
+            text += std::to_string(at->line);
         }
     }
     return text;

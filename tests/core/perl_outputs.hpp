@@ -15,9 +15,10 @@ namespace vantrel::core::testing {
 // O "syntax OK", F failure verdict, N the program's own notice) and its line count.
 std::string ShapeOf(const std::vector<PerlMessage>& messages);
 
-// Per message the line it names, "-" for none, "?" + file when it names another file than
-// `scriptPath`.
-std::string LocationsOf(const std::vector<PerlMessage>& messages, std::string_view scriptPath);
+// Per message of `paneText` the line it names, "-" for none, "?" + file when it names another
+// file than `scriptPath`.
+std::string LocationsOf(std::string_view paneText, const std::vector<PerlMessage>& messages,
+                        std::string_view scriptPath);
 
 // `text` with every "SCRIPT" replaced by `scriptPath`.
 std::string WithScriptPath(std::string_view text, std::string_view scriptPath);
