@@ -451,10 +451,15 @@ void TForm1::Memo3LineActivate(TObject* /*Sender*/, int Line, bool& Handled) {
     if (Line < 0)
         return;
     const auto* message = vantrel::core::MessageAtLine(FMessages, static_cast<std::size_t>(Line));
-    if (message == nullptr || !message->at)
+    if (message == nullptr)
+        return;
+    std::string scratch;
+    const auto at = vantrel::core::LocationOfLine(Memo3->TextView(scratch), message->firstLine,
+                                                  FLastCheckedPath);
+    if (!at)
         return;
     Handled = true;
-    OpenInEditor(message->at->file, message->at->line);
+    OpenInEditor(at->file, at->line);
 }
 
 void TForm1::OpenInEditor(const std::string& File, int Line) {
