@@ -270,16 +270,22 @@ std::vector<PerlMessage> SplitMessages(std::string_view paneText,
         textEnds.push_back(textEnd);
     }
     const MessageClass unknown = syntaxOk ? MessageClass::Warning : MessageClass::Error;
+    // A script often has the same message many times over: the text matched last is kept.
+    std::string_view lastText;
+    const DiagnosticEntry* lastEntry = nullptr;
+    bool matchedOnce = false;
     for (std::size_t m = 0; m < messages.size(); ++m) {
         PerlMessage& message = messages[m];
         if (message.kind != MessageClass::Error) {
             continue;
         }
-        const DiagnosticEntry* entry =
-            catalogue == nullptr
-                ? nullptr
-                : catalogue->Match(lines[message.firstLine].substr(0, textEnds[m]));
-        message.kind = entry == nullptr ? unknown : entry->kind;
+        const std::string_view text = lines[message.firstLine].substr(0, textEnds[m]);
+        if (catalogue != nullptr && (!matchedOnce || text != lastText)) {
+            lastEntry = catalogue->Match(text);
+            lastText = text;
+            matchedOnce = true;
+        }
+        message.kind = lastEntry == nullptr ? unknown : lastEntry->kind;
     }
     return messages;
 }
