@@ -2,8 +2,8 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # read by the scripts that source this one
 # Building the Linux program, and running it.
-VANTREL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev perl
-    fonts-ipafont-gothic)
+VANTREL_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfontconfig-dev
+    perl fonts-ipafont-gothic)
 # A virtual display with a window manager, and the tools that drive and photograph windows.
 VANTREL_DISPLAY_PACKAGES=(xvfb xauth xdotool openbox imagemagick x11-utils wmctrl)
 # The Linux suites, and the format check every part of ./test starts with.

@@ -34,6 +34,7 @@ add_library(vantrel_headless STATIC
 target_link_libraries(vantrel_headless PUBLIC vantrel_core)
 
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(Fontconfig REQUIRED)
 add_library(vantrel_qt STATIC
   platform/qt/align_layout.cpp
   platform/qt/application_qt.cpp
@@ -53,7 +54,7 @@ add_library(vantrel_qt STATIC
   platform/qt/text_qt.cpp
   platform/qt/toolkit_qt.cpp
   platform/qt/widget_peer_qt.cpp)
-target_link_libraries(vantrel_qt PUBLIC vantrel_core Qt6::Widgets)
+target_link_libraries(vantrel_qt PUBLIC vantrel_core Qt6::Widgets PRIVATE Fontconfig::Fontconfig)
 # The banner, the same file the Windows program carries, and the window's icon in the sizes the
 # icon theme gets: PNG needs no image plugin, where the Windows icon file would load them all.
 set(window_icon_sizes 16 24 32 48 64)

@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QScreen>
 #include <QWidget>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 #include "core/centring.hpp"
 
@@ -50,7 +52,11 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "vantrel";
     static char* argv[] = {name, nullptr};
+    // Every window with text needs fontconfig's set-up, which reads its whole configuration
+    // (milliseconds of work); it is done beside the application's own start rather than after.
+    std::thread fontSetUp([] { FcInit(); });
     application = new QApplication(argc, argv);
+    fontSetUp.join();
     // The program ends when its main form says so, not when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();
