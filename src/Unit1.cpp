@@ -25,6 +25,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <utility>
 
 using vantrel::core::ByteStream;
 namespace texts = vantrel::texts;
@@ -95,8 +96,9 @@ bool SaysMoreThanAVerdict(std::string_view text) {
 
 // The window while a check's child runs: Check reads "&Stop" and Escape presses it; the path,
 // the option and Open take no input; a busy pointer over the result pane and the running text
-// beside its label. All of it is undone however the check ends, and a close that came
-// meanwhile is carried out then.
+// beside its label. The look comes with the first Show, before the window takes any input;
+// all of it is undone however the check ends (the summary of the last check comes back), and
+// a close that came meanwhile is carried out then.
 class TForm1::TCheckRunning {
 public:
     explicit TCheckRunning(TForm1& form) : form_(form) {
@@ -104,29 +106,22 @@ public:
         form_.FStopRequested = false;
         form_.FShownSeconds = -1;
         started_ = CheckClock::now();
-        // Greying the inputs moves the focus off the one that has it; it goes back afterwards.
-        for (TControl* control : Inputs())
-            if (control->Focused())
-                focused_ = control;
-        form_.Button1->SetText(texts::kStopCaption);
         form_.Button1->Cancel = true;
-        SetInputEnabled(false);
-        form_.Memo3->Cursor = TCursor::crHourGlass;
-        form_.Memo3->UpdateLook();
-        form_.StatusLabel->FontColour = TTextColour::Default;
-        form_.StatusLabel->UpdateLook();
-        ShowElapsed();
     }
     ~TCheckRunning() {
         form_.FChecking = false;
-        form_.Button1->SetText(texts::kCheckCaption);
         form_.Button1->Cancel = false;
-        SetInputEnabled(true);
-        form_.Memo3->Cursor = TCursor::crDefault;
-        form_.Memo3->UpdateLook();
-        form_.StatusLabel->SetText("");
-        if (focused_ != nullptr)
-            focused_->SetFocus();
+        if (shown_) {
+            form_.Button1->SetText(texts::kCheckCaption);
+            SetInputEnabled(true);
+            form_.Memo3->Cursor = TCursor::crDefault;
+            form_.Memo3->UpdateLook();
+            form_.StatusLabel->SetText(statusText_);
+            form_.StatusLabel->FontColour = statusColour_;
+            form_.StatusLabel->UpdateLook();
+            if (focused_ != nullptr)
+                focused_->SetFocus();
+        }
         if (form_.FCloseRequested) {
             form_.FCloseRequested = false;
             form_.FRecheckPending = false;
@@ -140,8 +135,26 @@ public:
     TCheckRunning(const TCheckRunning&) = delete;
     TCheckRunning& operator=(const TCheckRunning&) = delete;
 
-    // The running text with the whole seconds since the check began, changed once a second.
-    void ShowElapsed() {
+    // Shows that the check runs, with the whole seconds since it began (changed once a second).
+    void Show() {
+        if (!shown_) {
+            shown_ = true;
+            // Greying the inputs moves the focus off the one that has it; it goes back
+            // afterwards.
+            for (TControl* control : Inputs())
+                if (control->Focused())
+                    focused_ = control;
+            form_.Button1->SetText(texts::kStopCaption);
+            SetInputEnabled(false);
+            form_.Memo3->Cursor = TCursor::crHourGlass;
+            form_.Memo3->UpdateLook();
+            // The running text stands in for the last check's summary, which comes back
+            // should this check end without one (its panes keep their texts then).
+            statusText_ = form_.StatusLabel->Text();
+            statusColour_ = form_.StatusLabel->FontColour;
+            form_.StatusLabel->FontColour = TTextColour::Default;
+            form_.StatusLabel->UpdateLook();
+        }
         const auto seconds = static_cast<int>(
             std::chrono::duration_cast<std::chrono::seconds>(CheckClock::now() - started_).count());
         if (seconds != form_.FShownSeconds) {
@@ -167,6 +180,9 @@ private:
     TForm1& form_;
     TControl* focused_ = nullptr;
     CheckClock::time_point started_;
+    bool shown_ = false;
+    std::string statusText_;
+    TTextColour statusColour_ = TTextColour::Default;
 };
 
 TForm1::TForm1() : TForm("Form1") {
@@ -332,15 +348,22 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
     // child's output becomes at most three of the pane's text).
     control.errorLimit = Memo3->CapacityInBytes();
     control.outputLimit = Memo2->CapacityInBytes() / 3;
-    // The window lives while the child runs: its events are handled between two waits.
-    control.whileWaiting = [this, &running] {
-        running.ShowElapsed();
+    // The window lives while the child runs: its events are handled between two waits. The
+    // runner's first look comes at once: the window's first check shows itself there (at
+    // start-up the window has yet to paint), a later one from the second look on, so that a
+    // check that ends within a slice does not flicker through the running look.
+    bool firstLook = true;
+    control.whileWaiting = [this, &running, &firstLook] {
+        if (std::exchange(firstLook, false) && FCheckedBefore)
+            return FStopRequested;
+        running.Show();
         Application->ProcessMessages();
         Memo3->Lines.PrepareMore();
         return FStopRequested;
     };
     const auto run =
         vantrel::platform::RunChild(CommandLine, InputStream, OutputStream, ErrorStream, control);
+    FCheckedBefore = true;
     if (!run.launched)
         throw ELaunchFailed(texts::kCreateProcessFailed);
     if (run.errorOverflow)

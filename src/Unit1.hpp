@@ -109,6 +109,7 @@ private:
     bool FCheckStopped = false;   // the last check's child was ended by Stop
     bool FCloseRequested = false; // a close came during the check: carried out after it
     int FShownSeconds = -1;       // the seconds the running text shows
+    bool FCheckedBefore = false;  // a check's child ran in this window before
     std::vector<vantrel::core::PerlMessage> FMessages;
     std::unique_ptr<vantrel::platform::FileWatch> FWatch;
     std::string FLastCheckedPath;

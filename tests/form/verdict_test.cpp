@@ -121,6 +121,38 @@ TEST_F(VerdictTest, TheSummaryMakesWayForTheRunningTextAndAStoppedCheckSaysSo) {
     EXPECT_EQ(form->StatusLabel->FontColour, kDefault);
 }
 
+// The window's first check takes on its running look at the runner's first look (at start-up
+// the window has yet to paint); a later one from the second look on, so that a check that ends
+// sooner does not flicker through it. A check that ends without a result gives the label back
+// the last check's summary, which goes with the panes that keep their texts.
+TEST_F(VerdictTest, ALaterCheckLooksRunningFromTheSecondLookAndAFailedOneKeepsTheSummary) {
+    Fake().standardError = "Some message the catalogue does not know at x.pl line 3.\n"
+                           "x.pl syntax OK\n";
+    Fake().waitRounds = 1;
+    int looks = 0;
+    headless::GetState().pendingEvents = [&] {
+        ++looks;
+        EXPECT_EQ(form->Button1->Text(), texts::kStopCaption);
+        EXPECT_EQ(form->StatusLabel->Text(), "チェック中… 0 秒");
+    };
+    ClickCheck();
+    EXPECT_EQ(looks, 1);
+    ClickCheck();
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(form->Button1->Text(), texts::kCheckCaption);
+    EXPECT_EQ(form->StatusLabel->Text(), "syntax OK, 1 warning");
+
+    Fake().waitRounds = 2;
+    form->Memo3->Capacity = 8; // the next result is larger than the pane takes
+    ClickCheck();
+    EXPECT_EQ(looks, 2);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, std::string(texts::kPaneTooLarge) + ".");
+    EXPECT_EQ(form->Button1->Text(), texts::kCheckCaption);
+    EXPECT_EQ(form->StatusLabel->Text(), "syntax OK, 1 warning");
+    EXPECT_EQ(form->StatusLabel->FontColour, kAmber);
+}
+
 // A chosen message line opens its file at its line: with the editor the settings name, its
 // words and the file as separate arguments; without one, by the desktop's handler.
 TEST_F(VerdictTest, AChosenMessageOpensItsFileAtItsLine) {
