@@ -33,8 +33,8 @@ void EndOnceTheVerdictShows() {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--vantrel" && argc == 3) {
-        Application->Initialize();
-        EndOnceTheVerdictShows();
+        // The program makes its application object itself; the probe starts looking then.
+        qAddPreRoutine(EndOnceTheVerdictShows);
         return RunVantrel({argv[0], argv[2]});
     }
     if (mode == "--empty-window") {
