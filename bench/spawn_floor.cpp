@@ -162,4 +162,11 @@ int SpawnAndWait(const std::vector<std::string>& arguments) {
     return Wait(Spawn(arguments, nullptr));
 }
 
+int SpawnQuietlyAndWait(const std::vector<std::string>& arguments) {
+    platform::posix::SpawnFileActions actions;
+    ::posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(actions.Get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    return Wait(Spawn(arguments, actions.Get()));
+}
+
 } // namespace vantrel::bench

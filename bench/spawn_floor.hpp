@@ -47,5 +47,8 @@ Collected SpawnAndCollect(const std::vector<std::string>& arguments, std::size_t
 // Bare posix_spawnp + waitpid, the child inheriting the caller's standard streams. Returns the
 // exit code; throws std::runtime_error when the child cannot be started.
 int SpawnAndWait(const std::vector<std::string>& arguments);
+// The same with the child's standard output and error going to /dev/null, for programs whose
+// messages are not the measurement's.
+int SpawnQuietlyAndWait(const std::vector<std::string>& arguments);
 
 } // namespace vantrel::bench

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         const auto timed = [](const std::vector<std::string>& command) {
             int status = 0;
             const double seconds =
-                bench::TimeSeconds([&] { status = bench::SpawnAndWait(command); });
+                bench::TimeSeconds([&] { status = bench::SpawnQuietlyAndWait(command); });
             if (status != 0)
                 throw std::runtime_error(command[0] + " " + command[1] + " failed");
             return seconds;
