@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         platform::qt::WidgetOf(&form)->show();
         Compare("50,000 warnings", WarningsScript(folder, 50000), rounds);
         Compare("500,000 warnings", WarningsScript(folder, 500000),
-                std::max<std::size_t>(rounds / 3, 3));
+                std::max<std::size_t>(rounds / 2, 3));
         Compare("100,000-char stdout line", LongLineScript(folder, 100000), rounds);
         Form1 = nullptr;
         fs::remove_all(folder);
