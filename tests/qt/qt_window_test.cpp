@@ -268,9 +268,10 @@ TEST_F(QtWindowTest, APreparedTextShowsWholeAndBehavesLikeASetOne) {
     const std::string expected =
         "first line\n日本語\n" + std::string(3000, 'w') + "\n\xff tail without a break";
     EXPECT_EQ(form->Memo3->Text(), expected);
+    // The document goes into the widget when the window's events next run.
+    Settle();
     EXPECT_EQ(pane->blockCount(), 4);
     EXPECT_EQ(pane->document()->defaultFont(), font);
-    Settle();
     EXPECT_GT(pane->document()
                   ->documentLayout()
                   ->blockBoundingRect(pane->document()->findBlockByNumber(2))
@@ -294,6 +295,19 @@ TEST_F(QtWindowTest, APreparedTextShowsWholeAndBehavesLikeASetOne) {
         form->Memo3->Lines.PrepareMore();
     }
     EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice");
+
+    // A line added before the window's events run goes after the new text all the same.
+    {
+        core::ByteStream again(platform::StreamMemory());
+        const auto preparing = form->Memo3->Lines.PrepareFrom(again);
+        again.WriteBuffer("one\ntwo\n", 8);
+        form->Memo3->Lines.PrepareMore();
+        again.SetPosition(0);
+        form->Memo3->Lines.LoadFromStream(again);
+    }
+    form->Memo3->Lines.Add("notice");
+    EXPECT_EQ(form->Memo3->Text(), "one\ntwo\nnotice\n");
+    EXPECT_EQ(pane->toPlainText().toStdString(), "one\ntwo\nnotice\n");
 }
 
 // After a check the pane's error and warning lines show in colour (only those on screen are

@@ -239,8 +239,9 @@ public:
         });
         Get()->setTabChangesFocus(true);
         Get()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // An edit of a document that is about to be replaced changes nothing of the text.
         QObject::connect(Get(), &QPlainTextEdit::textChanged, Get(), [this] {
-            if (!settingText_)
+            if (!settingText_ && !showing_)
                 edited_ = true;
         });
     }
@@ -264,7 +265,10 @@ public:
         return text_;
     }
     void SetText(const std::string& text) override {
-        if (!Get() || Text() == text)
+        if (!Get())
+            return;
+        SwapInShownDocument();
+        if (Text() == text)
             return;
         DropPreparedText();
         Get()->ClearLineColours();
@@ -284,6 +288,7 @@ public:
     bool PrepareText(const std::string& part) override {
         if (!Get() || !memo_.Visible)
             return false;
+        SwapInShownDocument();
         if (!prepared_)
             prepared_ = std::make_unique<PreparedDocument>(*Get()->document());
         prepared_->Add(part);
@@ -295,28 +300,24 @@ public:
             SetText(text);
             return;
         }
-        std::unique_ptr<QTextDocument> document =
-            prepared_->Finish(std::string_view(text).substr(preparedLength_));
-        DropPreparedText();
-        Get()->ClearLineColours();
-        // The widget deletes its first document itself when it is replaced.
-        const QPointer<QTextDocument> shown = Get()->document();
-        document->setParent(Get());
-        document->setUndoRedoEnabled(true);
-        {
-            const core::ScopedFlag setting(settingText_);
-            Get()->setDocument(document.release());
-        }
-        // The documents the widget was given are the peer's.
-        if (shown && shown->parent() == Get())
-            delete shown.data();
+        // The builder takes in the rest while the program goes on (the window classes the
+        // messages meanwhile); the document goes into the widget when the widget is next
+        // needed, and at the latest when the window's events run.
+        if (text.size() > preparedLength_)
+            prepared_->Add(text.substr(preparedLength_));
+        showing_ = std::move(prepared_);
+        preparedLength_ = 0;
         text_ = std::move(text);
         edited_ = false;
         inWidget_ = true;
+        QMetaObject::invokeMethod(
+            Get(), [this] { SwapInShownDocument(); }, Qt::QueuedConnection);
     }
     void SetLineColours(const std::vector<TTextColour>& colours) override {
-        if (Get())
-            Get()->SetLineColours(colours);
+        if (!Get())
+            return;
+        SwapInShownDocument();
+        Get()->SetLineColours(colours);
     }
     void DropPreparedText() override {
         prepared_.reset();
@@ -329,10 +330,32 @@ protected:
                                               : QPlainTextEdit::NoWrap);
         Get()->setVerticalScrollBarPolicy(memo_.VerticalScrollBar ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);
+        SwapInShownDocument();
         ShowTextWhenVisible();
     }
 
 private:
+    // Puts the document of the last shown text into the widget, once the builder has all of
+    // it; nothing when it is there already.
+    void SwapInShownDocument() {
+        if (!showing_)
+            return;
+        std::unique_ptr<QTextDocument> document = showing_->Finish();
+        showing_.reset();
+        Get()->ClearLineColours();
+        // The widget deletes its first document itself when it is replaced.
+        const QPointer<QTextDocument> shown = Get()->document();
+        document->setParent(Get());
+        document->setUndoRedoEnabled(true);
+        {
+            const core::ScopedFlag setting(settingText_);
+            Get()->setDocument(document.release());
+        }
+        // The documents the widget was given are the peer's.
+        if (shown && shown->parent() == Get())
+            delete shown.data();
+    }
+
     void ShowTextWhenVisible() {
         if (inWidget_ || !memo_.Visible)
             return;
@@ -348,6 +371,7 @@ private:
     bool settingText_ = false;
     std::unique_ptr<PreparedDocument> prepared_; // the next document, while it is made
     std::size_t preparedLength_ = 0;             // bytes of the program's text handed to it
+    std::unique_ptr<PreparedDocument> showing_;  // the document of text_, still being finished
 };
 
 std::unique_ptr<WidgetPeer> MakePeerOfKind(TControl& control, QWidget* parent) {

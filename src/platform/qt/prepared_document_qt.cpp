@@ -34,10 +34,8 @@ void PreparedDocument::Add(std::string part) {
     changed_.notify_all();
 }
 
-std::unique_ptr<QTextDocument> PreparedDocument::Finish(std::string_view rest) {
+std::unique_ptr<QTextDocument> PreparedDocument::Finish() {
     std::unique_lock lock(mutex_);
-    if (!rest.empty())
-        parts_.emplace_back(rest);
     finishing_ = true;
     changed_.notify_all();
     changed_.wait(lock, [this] { return done_; });

@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 
 class QTextDocument;
@@ -34,9 +33,9 @@ public:
 
     // Appends `part` (the program's text) to the document; returns at once.
     void Add(std::string part);
-    // Appends `rest`, waits until every part is in, and hands the document over: it belongs to
-    // the calling thread and has no parent. Called once.
-    std::unique_ptr<QTextDocument> Finish(std::string_view rest);
+    // Waits until every part is in, and hands the document over: it belongs to the calling
+    // thread and has no parent. Called once.
+    std::unique_ptr<QTextDocument> Finish();
 
 private:
     void Build(QThread* receiver);
