@@ -78,20 +78,6 @@ std::vector<TTextColour> LineColoursOf(const std::vector<vantrel::core::PerlMess
     return colours;
 }
 
-// Whether any line of `text` is something other than a verdict (an empty one aside): only
-// then is there a message to class. Stops at the first such line.
-bool SaysMoreThanAVerdict(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!line.empty() && !vantrel::core::VerdictOfLine(line))
-            return true;
-        text.remove_prefix(std::min(end + 1, text.size()));
-    }
-    return false;
-}
 } // namespace
 
 // The window while a check's child runs: Check reads "&Stop" and Escape presses it; the path,
@@ -433,7 +419,7 @@ void TForm1::ShowVerdict(const std::string& Path) {
     // Errors and warnings are told apart by the interpreter's own catalogue, asked for only
     // when there is something to tell apart; without it they go by the verdict.
     const vantrel::core::DiagnosticCatalogue* catalogue =
-        SaysMoreThanAVerdict(text) && CatalogueSource ? CatalogueSource() : nullptr;
+        vantrel::core::SaysMoreThanAVerdict(text) && CatalogueSource ? CatalogueSource() : nullptr;
     FMessages = vantrel::core::SplitMessages(text, catalogue, Path);
     const auto summary = vantrel::core::SummarizeCheck(FMessages, FCheckStopped);
     StatusLabel->SetText(summary.text);

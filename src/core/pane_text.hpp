@@ -17,6 +17,10 @@ std::string PaneTextFromBytes(std::string_view bytes);
 // break, the line and a line break follow it; otherwise a line break and then the line.
 std::string AppendPaneLine(std::string_view text, std::string_view line);
 
+// Takes the first line off `text`: returns it without its "\n" (and without a "\r" before that)
+// and leaves `text` at the line after it. An empty text gives an empty line.
+std::string_view TakeLine(std::string_view& text);
+
 // The largest text, in bytes, a pane takes; a larger one is refused.
 inline constexpr std::size_t kDefaultPaneCapacity = std::size_t{64} << 20;
 

@@ -1,5 +1,6 @@
 #include "core/perl_messages.hpp"
 
+#include "core/pane_text.hpp"
 #include "core/texts.hpp"
 
 #include <algorithm>
@@ -126,18 +127,8 @@ bool CouldStartMessage(std::string_view line, std::string_view scriptPath) {
 std::vector<std::string_view> LinesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        start = end + 1;
+    while (!text.empty()) {
+        lines.push_back(TakeLine(text));
     }
     return lines;
 }
@@ -188,21 +179,21 @@ std::optional<LocationPart> FindLocationPart(std::string_view line, std::string_
 
 std::optional<SourceLocation> LocationOfLine(std::string_view paneText, std::size_t line,
                                              std::string_view scriptPath) {
-    std::size_t start = 0;
-    for (std::size_t l = 0; l < line; ++l) {
-        start = paneText.find('\n', start);
-        if (start == std::string_view::npos) {
-            return std::nullopt;
-        }
-        ++start;
+    for (std::size_t l = 0; l < line && !paneText.empty(); ++l) {
+        TakeLine(paneText);
     }
-    std::string_view text = paneText.substr(start);
-    text = text.substr(0, text.find('\n'));
-    if (text.ends_with('\r')) {
-        text.remove_suffix(1);
-    }
-    const std::optional<LocationPart> part = FindLocationPart(text, scriptPath);
+    const std::optional<LocationPart> part = FindLocationPart(TakeLine(paneText), scriptPath);
     return part ? part->at : std::nullopt;
+}
+
+bool SaysMoreThanAVerdict(std::string_view paneText) {
+    while (!paneText.empty()) {
+        const std::string_view line = TakeLine(paneText);
+        if (!line.empty() && !VerdictOfLine(line)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<MessageClass> VerdictOfLine(std::string_view line) {

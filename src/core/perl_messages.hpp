@@ -45,6 +45,10 @@ std::optional<LocationPart> FindLocationPart(std::string_view line,
 // and "Execution of <file> aborted due to compilation errors.". Nothing for any other line.
 std::optional<MessageClass> VerdictOfLine(std::string_view line);
 
+// Whether any line of `paneText` is something other than a verdict (an empty one aside): only
+// then is there a message to class. Stops at the first such line.
+bool SaysMoreThanAVerdict(std::string_view paneText);
+
 // One message of the interpreter's output: lines firstLine .. firstLine + lineCount - 1 of the
 // pane's text (counted from 0, a line ending at each "\n").
 struct PerlMessage {

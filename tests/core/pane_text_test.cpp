@@ -47,5 +47,14 @@ TEST(AppendPaneLine, TheLineBecomesTheLastLine) {
     EXPECT_EQ(AppendPaneLine("a\n\n", "b"), "a\n\nb\n");
 }
 
+TEST(TakeLine, TakesOneLineWithoutItsBreak) {
+    std::string_view text = "first\r\n\nlast\r";
+    EXPECT_EQ(TakeLine(text), "first");
+    EXPECT_EQ(TakeLine(text), "");
+    EXPECT_EQ(TakeLine(text), "last");
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(TakeLine(text), "");
+}
+
 } // namespace
 } // namespace vantrel::core
