@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/qt/align_layout.hpp"
+#include "platform/qt/picture_qt.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 
 namespace vantrel::platform::qt {
@@ -44,6 +45,16 @@ FormWindow::FormWindow(TForm& form) : ContainerFrame(form, nullptr), form_(form)
         if (TButton* button = form_.CancelButton())
             Application->Dispatch([button] { button->Click(); });
     });
+}
+
+void FormWindow::ReadIconMeanwhile(const std::string& name) {
+    iconPictures_ = std::async(std::launch::async, ReadIconPictures, name);
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    if (iconPictures_.valid())
+        setWindowIcon(IconOf(iconPictures_.get()));
+    ContainerFrame::showEvent(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
+#include <future>
+#include <string>
+#include <vector>
 
 #include "platform/forms.hpp"
 
@@ -27,11 +31,17 @@ class FormWindow : public ContainerFrame {
 public:
     explicit FormWindow(TForm& form);
 
+    // Reads the program's icon `name` on a thread of its own while the rest of the window is
+    // made (decoding its pictures takes over a millisecond); the window has it from its show.
+    void ReadIconMeanwhile(const std::string& name);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TForm& form_;
+    std::future<std::vector<QImage>> iconPictures_; // until the window is first shown
     bool closing_ = false;
 };
 

@@ -43,7 +43,7 @@ public:
         Get()->resize(hasClientSize ? QSize(form.ClientWidth, form.ClientHeight)
                                     : QSize(form.Width, form.Height));
         if (!form.Icon.empty())
-            Get()->setWindowIcon(LoadIcon(form.Icon));
+            Get()->ReadIconMeanwhile(form.Icon);
         if (form.OnDropFiles)
             new FileDropFilter(form, *Get());
     }

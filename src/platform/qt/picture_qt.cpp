@@ -34,14 +34,21 @@ QPixmap LoadPicture(const std::string& name) {
     return QPixmap(path);
 }
 
-QIcon LoadIcon(const std::string& name) {
-    QIcon icon;
+std::vector<QImage> ReadIconPictures(const std::string& name) {
+    std::vector<QImage> pictures;
     const QDir sizes(":/icons/hicolor");
     for (const QString& size : sizes.entryList(QDir::Dirs)) {
-        const QImage picture = ReadAs(sizes.filePath(size) + "/apps/" + ToQt(name) + ".png", "png");
+        QImage picture = ReadAs(sizes.filePath(size) + "/apps/" + ToQt(name) + ".png", "png");
         if (!picture.isNull())
-            icon.addPixmap(QPixmap::fromImage(picture));
+            pictures.push_back(std::move(picture));
     }
+    return pictures;
+}
+
+QIcon IconOf(const std::vector<QImage>& pictures) {
+    QIcon icon;
+    for (const QImage& picture : pictures)
+        icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <string>
+#include <vector>
 
 namespace vantrel::platform::qt {
 
@@ -12,7 +14,11 @@ namespace vantrel::platform::qt {
 // find out makes it load every image plugin it has, which costs milliseconds at start-up.
 QPixmap LoadPicture(const std::string& name);
 
-// The program's icon `name` in every size it carries (:/icons/hicolor/<n>x<n>/apps/<name>.png).
-QIcon LoadIcon(const std::string& name);
+// The pictures of the program's icon `name`, one for every size it carries
+// (:/icons/hicolor/<n>x<n>/apps/<name>.png). Safe on any thread.
+std::vector<QImage> ReadIconPictures(const std::string& name);
+
+// An icon of those pictures; on the window's thread only.
+QIcon IconOf(const std::vector<QImage>& pictures);
 
 } // namespace vantrel::platform::qt
