@@ -23,10 +23,12 @@ bool NamesGothicFace(const QString& family) {
 
 // A proportional Japanese Gothic face: the window's designed one where it is installed, else
 // the one that comes with Debian, else the first proportional Gothic face that writes
-// Japanese, else any face that does.
+// Japanese, else any face that does. Only installed faces count: asking for one by name would
+// also try the system's substitutes for a missing face, which costs a millisecond at start-up.
 QString InterfaceFontFamily() {
+    const QStringList installed = QFontDatabase::families();
     for (const QString& family : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")})
-        if (QFontDatabase::hasFamily(family))
+        if (installed.contains(family, Qt::CaseInsensitive))
             return family;
     const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
     QString proportional;
