@@ -4,7 +4,9 @@
 // poll() loop then waits on all of them at once, together with a watch on the child's end:
 // it feeds the input whenever the input pipe has room and takes whatever the output and
 // error pipes hold. Doing both in the same loop means that a child that writes a lot before
-// it reads its input can never hold the runner up, nor be held up by it.
+// it reads its input can never hold the runner up, nor be held up by it. After reads that
+// found little, the output pipes are left to gather for a moment, so that a child writing
+// line by line does not wake the runner at every line.
 //
 // The run ends with the child, not with the end of data in its pipes: a grandchild that
 // keeps the pipes open does not keep the run going. Once the child has ended, the pipes are
@@ -110,6 +112,10 @@ using Clock = std::chrono::steady_clock;
 // How long a stopped child may take over its own end before it is killed.
 constexpr auto kStopGrace = std::chrono::milliseconds(500);
 constexpr auto kWaitSlice = std::chrono::milliseconds(kWaitSliceMilliseconds);
+// How long the output pipes are left to gather between two reads, after a read that found
+// less than this (see Transfer::Run).
+constexpr int kGatherMilliseconds = 2;
+constexpr std::size_t kGatherBelowBytes = std::size_t{16} << 10;
 
 int MillisecondsUntil(Clock::time_point when) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
@@ -170,7 +176,8 @@ private:
     };
 
     bool Feed();
-    void ReadOnce(Source& source);
+    // Reads what one transfer takes; returns how many bytes came.
+    std::size_t ReadOnce(Source& source);
     void DrainAvailable(Source& source);
     void Keep(Source& source, std::size_t count);
     // Asks the child's group to end, then kills it once the grace time is over.
@@ -223,6 +230,13 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const ChildProcess& child
     // The caller's first look comes at once: a window that has yet to paint does so while
     // the child starts, not after a whole slice.
     Clock::time_point nextLook = Clock::now();
+    // After a pass whose reads found little, the output pipes are left alone for a moment
+    // while the child's end and the input are still watched: the output gathers in the pipes
+    // (a megabyte of room each) and comes in a few large reads instead of one a line, and the
+    // child is spared the wake-up of this thread that each of its writes would otherwise
+    // cost, which slowed a child writing line by line by a tenth. A child that writes in
+    // large blocks is read at once, as it writes.
+    bool gathering = false;
     for (;;) {
         if (Clock::now() >= nextLook) {
             if (control_.whileWaiting && !stopRequested_ && control_.whileWaiting()) {
@@ -238,10 +252,13 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const ChildProcess& child
             const int untilKill = MillisecondsUntil(killAt_);
             timeout = timeout < 0 ? untilKill : std::min(timeout, untilKill);
         }
-        // A closed pipe is -1 here, which poll() passes over.
+        if (gathering) {
+            timeout = timeout < 0 ? kGatherMilliseconds : std::min(timeout, kGatherMilliseconds);
+        }
+        // A closed pipe, or one left to gather, is -1 here, which poll() passes over.
         fds[kWatch] = {watch.Fd(), POLLIN, 0};
-        fds[kOutput] = {output_.fd.Get(), POLLIN, 0};
-        fds[kError] = {error_.fd.Get(), POLLIN, 0};
+        fds[kOutput] = {gathering ? -1 : output_.fd.Get(), POLLIN, 0};
+        fds[kError] = {gathering ? -1 : error_.fd.Get(), POLLIN, 0};
         fds[kInput] = {input_.Get(), POLLOUT, 0};
         if (::poll(fds, kCount, timeout) < 0) {
             if (errno == EINTR) {
@@ -249,12 +266,15 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const ChildProcess& child
             }
             return Outcome::WaitFailed;
         }
-        if ((fds[kOutput].revents & kReadable) != 0) {
-            ReadOnce(output_);
+        std::size_t mostRead = 0;
+        bool anyRead = false;
+        for (const auto& [index, source] : {std::pair{kOutput, &output_}, {kError, &error_}}) {
+            if ((fds[index].revents & kReadable) != 0) {
+                mostRead = std::max(mostRead, ReadOnce(*source));
+                anyRead = true;
+            }
         }
-        if ((fds[kError].revents & kReadable) != 0) {
-            ReadOnce(error_);
-        }
+        gathering = anyRead && mostRead < kGatherBelowBytes;
         if ((fds[kInput].revents & (POLLOUT | POLLHUP | POLLERR)) != 0) {
             Feed();
         }
@@ -296,13 +316,16 @@ bool Transfer::Feed() {
     return input_ && taken == got;
 }
 
-void Transfer::ReadOnce(Source& source) {
+std::size_t Transfer::ReadOnce(Source& source) {
     const ssize_t got = ReadRetrying(source.fd.Get(), buffer_, kTransferSize);
     if (got > 0) {
         Keep(source, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EAGAIN) {
+        return static_cast<std::size_t>(got);
+    }
+    if (got == 0 || errno != EAGAIN) {
         source.fd.Reset(); // every writer has gone, or the pipe broke: nothing more comes
     }
+    return 0;
 }
 
 void Transfer::DrainAvailable(Source& source) {
