@@ -7,7 +7,28 @@
 
 namespace vantrel::platform::qt {
 
+namespace {
+
+// A scroll bar that is not drawn again for a change of its steps while there is nothing to
+// scroll: its handle then fills the whole groove whatever the steps. The pane's page step
+// follows the number of lines as long as they all fit, so that every new short text would
+// redraw the bar, which is most of the cost of showing it.
+class PaneScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change == SliderStepsChange && minimum() == maximum())
+            return;
+        QScrollBar::sliderChange(change);
+    }
+};
+
+} // namespace
+
 PaneEdit::PaneEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setVerticalScrollBar(new PaneScrollBar(Qt::Vertical));
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ColourVisibleLines(); });
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] {
         // The colours belong to the lines they were given to; once lines come or go, which
