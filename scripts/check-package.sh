@@ -71,7 +71,11 @@ HOME=$home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data LANG=C.UTF-8 \
     "$root/usr/bin/vantrel" >"$work/program.log" 2>&1 &
 program_pid=$!
 window=$(program_window "$program_pid") || true
-[ -n "$window" ] || { cat "$work/program.log" >&2; fail "the installed program showed no window"; }
+if [ -z "$window" ]; then
+    describe_missing_window "$program_pid"
+    cat "$work/program.log" >&2
+    fail "the installed program showed no window"
+fi
 wmctrl -i -c "$window"
 ended_within 10 "$program_pid" || fail "the installed program still runs 10 seconds after the close"
 status=0

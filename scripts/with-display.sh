@@ -15,6 +15,10 @@
 #                           has not ended two seconds later.
 #   program_window PID      Prints the id of the visible window titled "Vantrel" that process
 #                           PID shows, waiting 30 seconds at most for it; fails when none shows.
+#   describe_missing_window PID
+#                           Tells (on standard error) what became of process PID when its window
+#                           did not show: whether it still runs, the windows it has and their
+#                           state, where its threads wait (with gdb, when installed).
 #   ended_within SECONDS PID
 #                           True when process PID has ended within SECONDS (it is not reaped:
 #                           `wait` still gives its status).
@@ -101,6 +105,27 @@ stop_started_process() {
 
 program_window() {
     timeout 30 xdotool search --sync --onlyvisible --pid "$1" --name '^Vantrel$' | head -n 1
+}
+
+describe_missing_window() {
+    local pid=$1 ids id task
+    # A process that has ended but is not yet reaped still answers kill -0; its state is Z.
+    if ! kill -0 "$pid" 2>/dev/null || [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" = Z ]; then
+        display_log "process $pid has ended"
+        return 0
+    fi
+    display_log "process $pid still runs; its windows:"
+    ids=$(xdotool search --pid "$pid" 2>/dev/null)
+    for id in $ids; do
+        xwininfo -id "$id" 2>/dev/null | grep -E 'xwininfo:|Map State|Width|Height' >&2
+    done
+    [ -n "$ids" ] || display_log "(none)"
+    for task in /proc/"$pid"/task/*; do
+        display_log "thread ${task##*/}: $(cut -d' ' -f3 "$task/stat" 2>/dev/null) $(cat "$task/wchan" 2>/dev/null)"
+    done
+    if command -v gdb >/dev/null; then
+        timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)' >&2
+    fi
 }
 
 ended_within() {

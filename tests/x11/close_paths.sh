@@ -83,6 +83,7 @@ start_program() {
     program_pid=$!
     window=$(program_window "$program_pid")
     if [[ -z $window ]]; then
+        describe_missing_window "$program_pid"
         cat "$work/program.log" >&2
         return 1
     fi
