@@ -107,10 +107,16 @@ program_window() {
     timeout 30 xdotool search --sync --onlyvisible --pid "$1" --name '^Vantrel$' | head -n 1
 }
 
+# The state letter (R, S, D, Z...) in a /proc stat file; the name before it, in parentheses,
+# may hold blanks ("Thread (pooled)"), so the letter is found after its closing one.
+proc_state() {
+    sed -n 's/^.*) \([A-Za-z]\) .*$/\1/p' "$1" 2>/dev/null
+}
+
 describe_missing_window() {
     local pid=$1 ids id task
     # A process that has ended but is not yet reaped still answers kill -0; its state is Z.
-    if ! kill -0 "$pid" 2>/dev/null || [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" = Z ]; then
+    if ! kill -0 "$pid" 2>/dev/null || [ "$(proc_state "/proc/$pid/stat")" = Z ]; then
         display_log "process $pid has ended"
         return 0
     fi
@@ -121,7 +127,7 @@ describe_missing_window() {
     done
     [ -n "$ids" ] || display_log "(none)"
     for task in /proc/"$pid"/task/*; do
-        display_log "thread ${task##*/}: $(cut -d' ' -f3 "$task/stat" 2>/dev/null) $(cat "$task/wchan" 2>/dev/null)"
+        display_log "thread ${task##*/}: $(proc_state "$task/stat") $(cat "$task/wchan" 2>/dev/null)"
     done
     if command -v gdb >/dev/null; then
         timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)' >&2
