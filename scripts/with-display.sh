@@ -114,7 +114,7 @@ proc_state() {
 }
 
 describe_missing_window() {
-    local pid=$1 ids id task
+    local pid=$1 ids id task child
     # A process that has ended but is not yet reaped still answers kill -0; its state is Z.
     if ! kill -0 "$pid" 2>/dev/null || [ "$(proc_state "/proc/$pid/stat")" = Z ]; then
         display_log "process $pid has ended"
@@ -128,6 +128,9 @@ describe_missing_window() {
     [ -n "$ids" ] || display_log "(none)"
     for task in /proc/"$pid"/task/*; do
         display_log "thread ${task##*/}: $(proc_state "$task/stat") $(cat "$task/wchan" 2>/dev/null)"
+    done
+    for child in $(pgrep -P "$pid"); do
+        display_log "child $child: $(proc_state "/proc/$child/stat") $(cat "/proc/$child/wchan" 2>/dev/null) $(tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null)"
     done
     if command -v gdb >/dev/null; then
         timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)' >&2
