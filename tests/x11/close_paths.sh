@@ -55,6 +55,11 @@ chmod 700 "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime"
 unset WAYLAND_DISPLAY SESSION_MANAGER
+# No session bus, and an address that says so: Qt's accessibility bridge then finds none at once.
+# Without an address libdbus forks a helper to look for one, from a thread of the program while
+# its other threads run; in the leak-checking build such a child can wait for ever on a lock of
+# the checker's allocator that another thread held at the fork, and the window never shows.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus"
 # The suites run Qt offscreen; this one needs the real X server.
 export QT_QPA_PLATFORM=xcb
 # A build with the leak checker: the system libraries' own leaks are not the program's.
