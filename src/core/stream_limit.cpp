@@ -17,4 +17,16 @@ std::size_t StreamLimit::Keep(std::size_t held, std::size_t count) {
     return kept;
 }
 
+std::size_t StreamLimit::Keep(std::size_t held, std::string_view bytes) {
+    if (!measure)
+        return Keep(held, bytes.size());
+    const std::size_t room = measure(bytes);
+    if (!overflowed && (limit == 0 || (measured <= limit && room <= limit - measured))) {
+        measured += room;
+        return bytes.size();
+    }
+    overflowed = true;
+    return keepsFirstPart ? Keep(held, std::size_t{0}) : 0;
+}
+
 } // namespace vantrel::core

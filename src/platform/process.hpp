@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 #include "core/byte_stream.hpp"
 #include "core/check_command.hpp"
@@ -30,6 +31,9 @@ struct ChildRunControl {
     // Standard error past this many bytes ends the child at once (errorOverflow); what it
     // wrote past the limit is not kept. 0: no limit.
     std::size_t errorLimit = 0;
+    // What standard error's bytes take against errorLimit where they are shown; null: a byte
+    // each. Bytes that do not fit end the child as above.
+    std::function<std::size_t(std::string_view)> errorMeasure;
     // Standard output past this many bytes is read and dropped: the child goes on. 0: no limit.
     std::size_t outputLimit = 0;
     // Called at least every kWaitSliceMilliseconds while the child runs, so that the caller

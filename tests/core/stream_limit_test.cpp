@@ -54,5 +54,25 @@ TEST(StreamLimitTest, ChunkAfterChunkAStreamThatKeepsNothingPastItsLimitStaysClo
     }
 }
 
+TEST(StreamLimitTest, AMeasuredStreamCountsTheRoomItsBytesTakeAndDropsAChunkThatDoesNotFit) {
+    // Each zero byte takes three, every other byte one, as a pane shows them.
+    const auto zeroTakesThree = [](std::string_view bytes) {
+        std::size_t room = 0;
+        for (const char c : bytes)
+            room += c == '\0' ? 3 : 1;
+        return room;
+    };
+    StreamLimit limit{10, false, zeroTakesThree};
+    std::size_t held = 0;
+    held += limit.Keep(held, std::string_view("ab\0", 3)); // 5 of 10
+    EXPECT_EQ(held, 3u);
+    held += limit.Keep(held, std::string_view("\0ab", 3)); // 10 of 10: fits exactly
+    EXPECT_EQ(held, 6u);
+    EXPECT_FALSE(limit.overflowed);
+    EXPECT_EQ(limit.Keep(held, std::string_view("\0", 1)), 0u); // 4 bytes of 3: past it
+    EXPECT_TRUE(limit.overflowed);
+    EXPECT_EQ(limit.Keep(held, std::string_view("")), 0u);
+}
+
 } // namespace
 } // namespace vantrel::core

@@ -143,7 +143,8 @@ public:
           // Standard output keeps its first part; once standard error has outgrown its limit
           // the run ends in an error and nothing more of it is kept.
           output_(std::move(output), outputStream, core::StreamLimit{control.outputLimit, true}),
-          error_(std::move(error), errorStream, core::StreamLimit{control.errorLimit, false}),
+          error_(std::move(error), errorStream,
+                 core::StreamLimit{control.errorLimit, false, control.errorMeasure}),
           control_(control) {}
 
     // Feeds and drains until the watch reports the child's end or waiting fails. Ends the
@@ -196,7 +197,8 @@ private:
 };
 
 void Transfer::Keep(Source& source, std::size_t count) {
-    const std::size_t kept = source.limit.Keep(source.stream.Size(), count);
+    const std::size_t kept =
+        source.limit.Keep(source.stream.Size(), std::string_view(buffer_, count));
     if (kept > 0) {
         source.stream.WriteBuffer(buffer_, kept);
     }

@@ -116,7 +116,7 @@ struct Sink {
 
 // Appends what the stream keeps of `count` new bytes.
 void Keep(Sink& sink, const char* bytes, std::size_t count) {
-    const std::size_t kept = sink.limit.Keep(sink.stream.Size(), count);
+    const std::size_t kept = sink.limit.Keep(sink.stream.Size(), std::string_view(bytes, count));
     if (kept > 0) {
         sink.stream.WriteBuffer(bytes, kept);
     }
@@ -232,7 +232,7 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
     handles.inputWrite.Reset();
 
     Sink outputSink{output, core::StreamLimit{control.outputLimit, true}};
-    Sink errorSink{error, core::StreamLimit{control.errorLimit, false}};
+    Sink errorSink{error, core::StreamLimit{control.errorLimit, false, control.errorMeasure}};
     bool ending = false;
     DWORD waitResult;
     do {
