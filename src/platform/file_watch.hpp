@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/event_gate.hpp"
+
 namespace vantrel::platform {
 
 // Watches one file for saves: written in place (in one write or several, truncated first or
@@ -15,9 +17,9 @@ namespace vantrel::platform {
 // save is reported once, some 150 ms after its last write, however many writes it took.
 //
 // The callbacks run on the thread that made the watch, from its message loop (also from
-// toolkit::ProcessPendingEvents, like any other event), never from another thread, and never
-// after Stop() or the watch's destruction. A callback may Stop() the watch, Watch() another
-// file or destroy the watch.
+// toolkit::ProcessPendingEvents, like any other event), through the program's gate, never
+// from another thread, and never after Stop() or the watch's destruction. A callback may Stop()
+// the watch, Watch() another file or destroy the watch.
 class FileWatch {
 public:
     // How long the notices must have been quiet before the file is compared.
@@ -26,7 +28,7 @@ public:
     // saved: the watched file was saved (once per save, after its writes settled);
     // gone: the file disappeared (deleted, or renamed away and not replaced); the watch has
     // stopped by then, and Path() is empty.
-    FileWatch(std::function<void()> saved, std::function<void()> gone);
+    FileWatch(GatedHandler<> saved, GatedHandler<> gone);
     ~FileWatch();
     FileWatch(const FileWatch&) = delete;
     FileWatch& operator=(const FileWatch&) = delete;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <typeinfo>
+#include <utility>
 
 #include "core/error_text.hpp"
 #include "core/exceptions.hpp"
@@ -177,21 +178,20 @@ void TMemoLines::Add(const std::string& line) {
 }
 
 bool TOpenDialog::Execute(const TForm* owner) {
+    const TApplication::TBoxShowing showing(*Application);
     return toolkit::ExecuteOpenDialog(owner, *this);
 }
 
 void TForm::Close() {
     bool canClose = true;
-    if (OnCloseQuery)
-        Application->Dispatch([&] { OnCloseQuery(this, canClose); });
+    OnCloseQuery(this, canClose);
     if (!canClose)
         return;
     TCloseAction action = TCloseAction::caHide;
     // An error of the close handler (settings that cannot be stored) is shown, and the close
     // goes on: a window that refuses to close would hold the user in the program for as long
     // as the error lasts.
-    if (OnClose)
-        Application->Dispatch([&] { OnClose(this, action); });
+    OnClose(this, action);
     if (action == TCloseAction::caNone)
         return;
     if (Application->MainForm == this)
@@ -219,6 +219,7 @@ TButton* TForm::CancelButton() const {
 
 int MessageDlg(const std::string& message, TMsgDlgType type, unsigned buttons,
                int /*helpContext*/) {
+    const TApplication::TBoxShowing showing(*Application);
     return toolkit::ShowMessageDialog(message, type, buttons);
 }
 
@@ -238,8 +239,7 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
     if (MainForm == nullptr)
         MainForm = &made;
     made.CreatePeers();
-    if (made.OnCreate)
-        Dispatch([&made] { made.OnCreate(&made); });
+    made.OnCreate(&made);
 }
 
 void TApplication::Run() {
@@ -251,8 +251,27 @@ void TApplication::ProcessMessages() {
     toolkit::ProcessPendingEvents();
 }
 
-void TApplication::Queue(std::function<void()> handler) {
-    toolkit::PostToMessageLoop([this, handler = std::move(handler)] { Dispatch(handler); });
+void TApplication::Queue(vantrel::platform::GatedHandler<> handler) {
+    toolkit::PostToMessageLoop(std::move(handler));
+}
+
+void TApplication::QueueWhenNoBox(vantrel::platform::GatedHandler<> handler) {
+    if (BoxShown())
+        afterBoxes_.push_back(std::move(handler));
+    else
+        Queue(std::move(handler));
+}
+
+TApplication::TBoxShowing::TBoxShowing(TApplication& application) : application_(application) {
+    ++application_.boxesShown_;
+}
+
+TApplication::TBoxShowing::~TBoxShowing() {
+    if (--application_.boxesShown_ > 0)
+        return;
+    // What waited for the boxes runs from the message loop, in the order it came.
+    for (auto& handler : std::exchange(application_.afterBoxes_, {}))
+        application_.Queue(std::move(handler));
 }
 
 void TApplication::Terminate() {
@@ -261,20 +280,27 @@ void TApplication::Terminate() {
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    const TBoxShowing showing(*this);
     return toolkit::ShowMessageBox(MainForm, text, caption, flags);
 }
 
+TApplication::TApplication() {
+    vantrel::platform::SetEventErrorReporter(
+        [this](const std::exception& error) { ShowException(error); });
+}
+
 void TApplication::Dispatch(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
+    vantrel::platform::EnterProgram(handler);
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    toolkit::ShowMessageBox(MainForm, vantrel::core::ErrorBoxText(error.what()), Title,
-                            MB_ICONERROR | MB_OK);
+    std::string text = vantrel::core::ErrorBoxText(error.what());
+    if (BoxShown()) {
+        afterBoxes_.push_back(
+            [this, text = std::move(text)] { MessageBox(text, Title, MB_ICONERROR | MB_OK); });
+        return;
+    }
+    MessageBox(text, Title, MB_ICONERROR | MB_OK);
 }
 
 namespace {
@@ -291,6 +317,7 @@ void TApplication::ShowLastChanceError(const std::exception& error) {
     const std::string text = std::string("Exception ") + ExceptionClassName(error) + " in module " +
                              (Title.empty() ? std::string("program") : Title) + ".\n" +
                              vantrel::core::ErrorBoxText(error.what());
+    const TBoxShowing showing(*this);
     toolkit::ShowMessageBox(nullptr, text, vantrel::texts::kApplicationErrorCaption,
                             MB_ICONERROR | MB_OK);
 }
@@ -299,4 +326,5 @@ void TApplication::DestroyForms() {
     MainForm = nullptr;
     forms_.clear();
     terminated_ = false;
+    afterBoxes_.clear();
 }

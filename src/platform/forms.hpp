@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/byte_stream.hpp"
+#include "platform/event_gate.hpp"
 
 class TObject {
 public:
@@ -37,14 +38,16 @@ constexpr unsigned TextColourRgb(TTextColour colour) {
 }
 enum class TCursor { crDefault, crHourGlass };
 
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
-using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+// The events of forms and controls. Calling one runs its handler through the program's gate
+// (platform/event_gate.hpp): an exception that leaves the handler is shown in the error box.
+using TNotifyEvent = vantrel::platform::GatedHandler<TObject*>;
+using TCloseEvent = vantrel::platform::GatedHandler<TObject*, TCloseAction&>;
+using TCloseQueryEvent = vantrel::platform::GatedHandler<TObject*, bool&>;
 // A line of a pane chosen by a double-click or Ctrl+Enter (Line counts from 0); Handled set
 // means the pane does nothing else with it.
-using TLineEvent = std::function<void(TObject* Sender, int Line, bool& Handled)>;
+using TLineEvent = vantrel::platform::GatedHandler<TObject*, int, bool&>;
 // Files dropped on a form: their paths, in the order the desktop gave them.
-using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<std::string>& Files)>;
+using TDropFilesEvent = vantrel::platform::GatedHandler<TObject*, const std::vector<std::string>&>;
 
 class TControl;
 class TForm;
@@ -165,7 +168,8 @@ class TClickable : public TControl {
 public:
     using TControl::TControl;
     TNotifyEvent OnClick;
-    // Runs OnClick exactly as a click of the user does; exceptions pass to the caller.
+    // Runs OnClick exactly as a click of the user does: an exception that leaves it is shown
+    // in the error box.
     virtual void Click();
 };
 
@@ -281,8 +285,8 @@ public:
     std::string Icon; // name of the program's own icon resource shown in the title bar
 
     // The close path: asks OnCloseQuery whether the form may close (an answer of false ends
-    // it here), then OnClose with the action caHide (an exception of OnClose is shown by the
-    // application and the close goes on); unless it answers caNone, a main form terminates the
+    // it here), then OnClose with the action caHide (an exception of OnClose is shown in the
+    // error box and the close goes on); unless it answers caNone, a main form terminates the
     // application.
     void Close();
     // The button that Escape presses while its Cancel is set, if any.
@@ -306,6 +310,8 @@ int MessageDlg(const std::string& message, TMsgDlgType type, unsigned buttons, i
 
 class TApplication {
 public:
+    // The application reports the exceptions that leave event handlers (ShowException).
+    TApplication();
     std::string Title;
     TForm* MainForm = nullptr;
 
@@ -324,7 +330,12 @@ public:
     void ProcessMessages();
     // Runs `handler` from the message loop as a window event (see Dispatch) once the loop runs
     // and has handled what was waiting before it.
-    void Queue(std::function<void()> handler);
+    void Queue(vantrel::platform::GatedHandler<> handler);
+    // Runs `handler` as Queue does, but only once no box or dialog of the program is up: at
+    // once (queued) when none is, else after the last one has gone.
+    void QueueWhenNoBox(vantrel::platform::GatedHandler<> handler);
+    // Whether a modal box or dialog of the program is up.
+    bool BoxShown() const { return boxesShown_ > 0; }
     void Terminate();
     bool Terminated() const { return terminated_; }
 
@@ -332,10 +343,12 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
     // Runs a handler of a window event: an exception that leaves it is shown by
-    // ShowException and the program goes on.
+    // ShowException and the program goes on. Every event enters the program here
+    // (platform/event_gate.hpp).
     void Dispatch(const std::function<void()>& handler);
     // The box for an exception in a window event: its message with a full stop, captioned
-    // with the title, the error icon and OK.
+    // with the title, the error icon and OK. One box at a time: while another box or dialog
+    // is up, this one follows once it has gone.
     void ShowException(const std::exception& error);
     // The box for an exception that nothing caught before the message loop runs.
     void ShowLastChanceError(const std::exception& error);
@@ -343,10 +356,24 @@ public:
     // Destroys every form; the application is as new afterwards.
     void DestroyForms();
 
+    // Marks a modal box or dialog of the program as up for its lifetime.
+    class TBoxShowing {
+    public:
+        explicit TBoxShowing(TApplication& application);
+        ~TBoxShowing();
+        TBoxShowing(const TBoxShowing&) = delete;
+        TBoxShowing& operator=(const TBoxShowing&) = delete;
+
+    private:
+        TApplication& application_;
+    };
+
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
     std::vector<std::unique_ptr<TForm>> forms_;
     bool terminated_ = false;
+    int boxesShown_ = 0;
+    std::vector<vantrel::platform::GatedHandler<>> afterBoxes_;
 };
 
 extern TApplication* const Application;

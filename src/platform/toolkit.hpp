@@ -17,8 +17,9 @@ void RunMessageLoop(TForm& mainForm);
 void QuitMessageLoop();
 // Handles the events that are waiting and returns.
 void ProcessPendingEvents();
-// Runs `handler` from the message loop once it runs and has handled what was waiting.
-void PostToMessageLoop(std::function<void()> handler);
+// Runs `handler` (through the program's gate) from the message loop once it runs and has
+// handled what was waiting.
+void PostToMessageLoop(GatedHandler<> handler);
 
 int ShowMessageBox(const TForm* owner, const std::string& text, const std::string& caption,
                    unsigned flags);

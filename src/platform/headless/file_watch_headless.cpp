@@ -11,8 +11,8 @@
 namespace vantrel::platform {
 
 struct FileWatch::Impl {
-    std::function<void()> saved;
-    std::function<void()> gone;
+    GatedHandler<> saved;
+    GatedHandler<> gone;
     std::string path;
 };
 
@@ -23,8 +23,8 @@ namespace {
 struct Announced {
     FileWatch* watch = nullptr;
     std::uint64_t round = 0;
-    std::function<void()> saved;
-    std::function<void()> gone;
+    GatedHandler<> saved;
+    GatedHandler<> gone;
 };
 
 Announced& Current() {
@@ -47,7 +47,7 @@ void Announce(void (*deliver)(Announced&)) {
 
 } // namespace
 
-FileWatch::FileWatch(std::function<void()> saved, std::function<void()> gone)
+FileWatch::FileWatch(GatedHandler<> saved, GatedHandler<> gone)
     : impl_(std::make_unique<Impl>(Impl{std::move(saved), std::move(gone), {}})) {}
 
 FileWatch::~FileWatch() {

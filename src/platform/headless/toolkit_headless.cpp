@@ -89,7 +89,7 @@ void ProcessPendingEvents() {
         state.pendingEvents();
 }
 
-void PostToMessageLoop(std::function<void()> handler) {
+void PostToMessageLoop(GatedHandler<> handler) {
     headless::GetState().queued.push_back(std::move(handler));
 }
 

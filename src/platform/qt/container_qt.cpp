@@ -43,7 +43,7 @@ FormWindow::FormWindow(TForm& form) : ContainerFrame(form, nullptr), form_(form)
     escape->setContext(Qt::WindowShortcut);
     QObject::connect(escape, &QShortcut::activated, this, [this] {
         if (TButton* button = form_.CancelButton())
-            Application->Dispatch([button] { button->Click(); });
+            button->Click();
     });
 }
 
@@ -63,7 +63,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     if (closing_)
         return;
     closing_ = true;
-    Application->Dispatch([this] { form_.Close(); });
+    form_.Close();
     closing_ = false;
 }
 

@@ -111,8 +111,7 @@ class CheckBoxPeer : public PeerOf<QCheckBox> {
 public:
     CheckBoxPeer(TCheckBox& control, QWidget* parent)
         : PeerOf(control, new QCheckBox(parent)), box_(control) {
-        QObject::connect(Get(), &QCheckBox::clicked, Get(),
-                         [&control] { Application->Dispatch([&control] { control.Click(); }); });
+        QObject::connect(Get(), &QCheckBox::clicked, Get(), [&control] { control.Click(); });
     }
     std::string Text() const override { return Get() ? FromQt(Get()->text()) : ""; }
     void SetText(const std::string& text) override {
@@ -189,8 +188,7 @@ public:
     ButtonPeer(TClickable& control, QWidget* parent) : PeerOf(control, new QPushButton(parent)) {
         // Enter presses the button that has the focus.
         Get()->setAutoDefault(true);
-        QObject::connect(Get(), &QPushButton::clicked,
-                         [&control] { Application->Dispatch([&control] { control.Click(); }); });
+        QObject::connect(Get(), &QPushButton::clicked, [&control] { control.Click(); });
     }
     std::string Text() const override { return Get() ? FromQt(Get()->text()) : ""; }
     void SetText(const std::string& text) override {
@@ -206,7 +204,7 @@ public:
     ImagePeer(TImage& control, QWidget* parent)
         : PeerOf(control, new ClickableLabel(parent)), picture_(control.Picture) {
         Get()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        Get()->SetOnClick([&control] { Application->Dispatch([&control] { control.Click(); }); });
+        Get()->SetOnClick([&control] { control.Click(); });
     }
     std::string Text() const override { return text_; }
     void SetText(const std::string& text) override { text_ = text; }
@@ -233,8 +231,7 @@ public:
         : PeerOf(control, new PaneEdit(parent)), memo_(control) {
         Get()->SetOnLineChosen([&control](int line) {
             bool handled = false;
-            if (control.OnLineActivate)
-                Application->Dispatch([&] { control.OnLineActivate(&control, line, handled); });
+            control.OnLineActivate(&control, line, handled);
             return handled;
         });
         Get()->setTabChangesFocus(true);

@@ -44,8 +44,7 @@ bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     drop->acceptProposedAction();
     if (type == QEvent::Drop) {
-        TForm& form = form_;
-        Application->Dispatch([&form, &files] { form.OnDropFiles(&form, files); });
+        form_.OnDropFiles(&form_, files);
     }
     return true;
 }

@@ -39,7 +39,7 @@ bool SameFile(const core::FileStamp& a, const core::FileStamp& b) {
 } // namespace
 
 struct FileWatch::Impl {
-    Impl(std::function<void()> savedCallback, std::function<void()> goneCallback)
+    Impl(GatedHandler<> savedCallback, GatedHandler<> goneCallback)
         : saved(std::move(savedCallback)), gone(std::move(goneCallback)) {
         settle.setSingleShot(true);
         settle.setInterval(kSettleMilliseconds);
@@ -75,11 +75,11 @@ struct FileWatch::Impl {
         if (change == core::FileChange::Saved) {
             FollowFile(now);
             // A copy: the callback may end the watch, and with it this object.
-            const std::function<void()> callback = saved;
+            const GatedHandler<> callback = saved;
             callback();
         } else if (change == core::FileChange::Gone) {
             Stop();
-            const std::function<void()> callback = gone;
+            const GatedHandler<> callback = gone;
             callback();
         }
     }
@@ -92,8 +92,8 @@ struct FileWatch::Impl {
         path.clear();
     }
 
-    std::function<void()> saved;
-    std::function<void()> gone;
+    GatedHandler<> saved;
+    GatedHandler<> gone;
     std::string path; // as given; empty when nothing is watched
     QString file;     // absolute
     QByteArray fileBytes;
@@ -103,7 +103,7 @@ struct FileWatch::Impl {
     QTimer settle;
 };
 
-FileWatch::FileWatch(std::function<void()> saved, std::function<void()> gone) {
+FileWatch::FileWatch(GatedHandler<> saved, GatedHandler<> gone) {
     qt::EnsureApplication();
     impl_ = std::make_unique<Impl>(std::move(saved), std::move(gone));
 }

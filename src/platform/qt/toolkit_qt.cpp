@@ -73,7 +73,7 @@ void ProcessPendingEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void PostToMessageLoop(std::function<void()> handler) {
+void PostToMessageLoop(GatedHandler<> handler) {
     qt::EnsureApplication();
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(handler),
                               Qt::QueuedConnection);

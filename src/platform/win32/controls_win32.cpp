@@ -11,11 +11,6 @@
 namespace vantrel::platform::win32 {
 namespace {
 
-// Runs the control's click as a user's click does: an exception goes to the application.
-void DispatchClick(TClickable& control) {
-    Application->Dispatch([&control] { control.Click(); });
-}
-
 // A label sizes itself to its caption from its designed top-left corner, and draws it in the
 // control's colour on its parent's background.
 class LabelPeer final : public WindowPeer {
@@ -128,7 +123,7 @@ public:
     }
     void Notify(WORD code) override {
         if (code == BN_CLICKED)
-            DispatchClick(clickable_);
+            clickable_.Click();
     }
 
 protected:
@@ -159,7 +154,7 @@ public:
     }
     void Notify(WORD code) override {
         if (code == BN_CLICKED)
-            DispatchClick(box_);
+            box_.Click();
     }
 
 private:
@@ -213,7 +208,7 @@ protected:
             if (::GetCapture() == Handle())
                 ::ReleaseCapture();
             if (clicked)
-                DispatchClick(image_);
+                image_.Click();
             return 0;
         }
         // The mouse was taken away before the release: there is no click to finish.

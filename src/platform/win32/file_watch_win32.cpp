@@ -118,7 +118,7 @@ struct WatchThread {
 } // namespace
 
 struct FileWatch::Impl {
-    Impl(std::function<void()> savedCallback, std::function<void()> goneCallback)
+    Impl(GatedHandler<> savedCallback, GatedHandler<> goneCallback)
         : saved(std::move(savedCallback)), gone(std::move(goneCallback)) {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
@@ -146,7 +146,7 @@ struct FileWatch::Impl {
         if (change == core::FileChange::Gone)
             Stop();
         // A copy: the callback may end the watch, and with it this object.
-        const std::function<void()> callback = change == core::FileChange::Gone ? gone : saved;
+        const GatedHandler<> callback = change == core::FileChange::Gone ? gone : saved;
         callback();
     }
 
@@ -194,8 +194,8 @@ struct FileWatch::Impl {
         return true;
     }
 
-    std::function<void()> saved;
-    std::function<void()> gone;
+    GatedHandler<> saved;
+    GatedHandler<> gone;
     std::string path; // as given; empty when nothing is watched
     WPARAM round = 0; // changes with each Watch and Stop
     UniqueWindow window;
@@ -204,7 +204,7 @@ struct FileWatch::Impl {
     std::thread worker;
 };
 
-FileWatch::FileWatch(std::function<void()> saved, std::function<void()> gone)
+FileWatch::FileWatch(GatedHandler<> saved, GatedHandler<> gone)
     : impl_(std::make_unique<Impl>(std::move(saved), std::move(gone))) {}
 
 FileWatch::~FileWatch() = default;

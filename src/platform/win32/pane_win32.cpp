@@ -235,9 +235,7 @@ private:
             return false;
         const int line = LineAt(ControlText(), position);
         bool handled = false;
-        TMemo& memo = memo_;
-        Application->Dispatch(
-            [&memo, line, &handled] { memo.OnLineActivate(&memo, line, handled); });
+        memo_.OnLineActivate(&memo_, line, handled);
         return handled;
     }
 

@@ -62,8 +62,7 @@ protected:
         switch (message) {
         // Every way of closing the window comes here; the close path decides what happens.
         case WM_CLOSE: {
-            TForm& form = form_;
-            Application->Dispatch([&form] { form.Close(); });
+            form_.Close();
             return 0;
         }
         case WM_ACTIVATE:
@@ -82,9 +81,8 @@ protected:
         case WM_DROPFILES: {
             const std::vector<std::string> files =
                 TakeDroppedFiles(reinterpret_cast<HDROP>(wParam));
-            TForm& form = form_;
-            if (form.OnDropFiles && !files.empty())
-                Application->Dispatch([&form, &files] { form.OnDropFiles(&form, files); });
+            if (!files.empty())
+                form_.OnDropFiles(&form_, files);
             return 0;
         }
         default:
@@ -147,7 +145,7 @@ bool PressCancelButton(HWND formWindow) {
     TButton* button = static_cast<const TForm&>(peer->Control()).CancelButton();
     if (button == nullptr || !button->Enabled)
         return false;
-    Application->Dispatch([button] { button->Click(); });
+    button->Click();
     return true;
 }
 

@@ -18,7 +18,7 @@ constexpr UINT kHandlerQueued = WM_APP + 1;
 
 struct QueuedHandler {
     std::uint64_t number;
-    std::function<void()> handler;
+    GatedHandler<> handler;
 };
 
 struct Queue {
@@ -62,7 +62,7 @@ HWND QueueWindow() {
 void RunUpTo(std::uint64_t upTo) {
     Queue& queue = TheQueue();
     while (!queue.handlers.empty() && queue.handlers.front().number <= upTo) {
-        const std::function<void()> handler = std::move(queue.handlers.front().handler);
+        const GatedHandler<> handler = std::move(queue.handlers.front().handler);
         queue.handlers.pop_front();
         handler();
     }
@@ -92,7 +92,7 @@ void DropQueuedHandlers() {
 
 namespace vantrel::platform::toolkit {
 
-void PostToMessageLoop(std::function<void()> handler) {
+void PostToMessageLoop(GatedHandler<> handler) {
     win32::Queue& queue = win32::TheQueue();
     const HWND window = win32::QueueWindow();
     const std::uint64_t number = ++queue.lastNumber;
