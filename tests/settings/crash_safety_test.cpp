@@ -26,9 +26,10 @@
 namespace vantrel::testing {
 namespace {
 
+// Every round starts a writer and kills it: the count, not the time, bounds the test.
 constexpr int kKills = 200;
-constexpr auto kTimeBound = std::chrono::seconds(60);
-constexpr int kReadyTimeoutMs = 10000;
+// Only keeps a writer that never gets going from holding the test: long enough for any load.
+constexpr int kReadyTimeoutMs = 60000;
 constexpr int kLongestDelayUs = 3000;
 
 // How the writer makes its temporaries: unnamed where the file system makes them (as it does
@@ -99,10 +100,9 @@ TEST_P(CrashSafetyTest, KilledWriterLeavesOneWholeFileAndNoTemporaryLasts) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayUs(0, kLongestDelayUs);
 
-    const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
     int kills = 0;
     int killsLeavingATemporary = 0;
-    while (kills < kKills && std::chrono::steady_clock::now() < deadline) {
+    while (kills < kKills) {
         int ready = -1;
         const pid_t writer = StartWriter(base, kills % 2, GetParam(), ready);
         ASSERT_GT(writer, 0) << "cannot start the writer";
@@ -116,7 +116,8 @@ TEST_P(CrashSafetyTest, KilledWriterLeavesOneWholeFileAndNoTemporaryLasts) {
         while (::waitpid(writer, &status, 0) < 0 && errno == EINTR) {
         }
         ++kills;
-        ASSERT_TRUE(started) << "the writer never stored its first value";
+        ASSERT_TRUE(started) << "writer " << kills << " had not stored its first value "
+                             << kReadyTimeoutMs / 1000 << " s after its start";
 
         const std::string now = ReadWholeFile(file);
         ASSERT_TRUE(now == whole[0] || now == whole[1])
@@ -124,7 +125,6 @@ TEST_P(CrashSafetyTest, KilledWriterLeavesOneWholeFileAndNoTemporaryLasts) {
         // What the last writer left; the next one clears it away before its first store.
         killsLeavingATemporary += LeftOver(folder.Path()).empty() ? 0 : 1;
     }
-    EXPECT_GE(kills, kKills / 4) << "too few kills in the time given";
     if (GetParam() == Temporaries::Named) {
         EXPECT_GT(killsLeavingATemporary, 0)
             << "no kill landed inside a store: the test proved nothing";
