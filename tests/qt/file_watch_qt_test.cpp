@@ -20,8 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 
 struct QtSystem {
-    // Far more than the settle time: the 0.5 s promise is measured by hand, not here.
-    static constexpr std::chrono::milliseconds kNoticeDeadline = 2s;
     // How long a notice that must not come is waited for.
     static constexpr std::chrono::milliseconds kQuietSpell = 700ms;
     static constexpr std::chrono::milliseconds kShortSpell = 300ms;

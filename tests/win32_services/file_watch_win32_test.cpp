@@ -28,8 +28,6 @@ void PumpMessages() {
 }
 
 struct Win32System {
-    // Far more than the settle time: the 0.5 s promise is measured by hand, not here.
-    static constexpr std::chrono::milliseconds kNoticeDeadline = 3s;
     // How long a notice that must not come is waited for.
     static constexpr std::chrono::milliseconds kQuietSpell = 800ms;
     static constexpr std::chrono::milliseconds kShortSpell = 400ms;
