@@ -4,15 +4,19 @@
 # user's shell folders and the shortcuts placed in them, the program's own path, COM, and the
 # memory for streams with the text of what a child writes into them.
 add_library(vantrel_posix STATIC
+  platform/posix/check_guard.cpp
+  platform/posix/check_process.cpp
   platform/posix/child_exit_watch.cpp
   platform/posix/child_output_text_posix.cpp
   platform/posix/child_process.cpp
   platform/posix/com_posix.cpp
   platform/posix/file_replace.cpp
   platform/posix/ini_file_posix.cpp
+  platform/posix/exec_child.cpp
   platform/posix/files_posix.cpp
   platform/posix/paths_posix.cpp
   platform/posix/process_posix.cpp
+  platform/posix/process_tree.cpp
   platform/posix/regular_file.cpp
   platform/posix/program_arguments_posix.cpp
   platform/posix/program_file_posix.cpp

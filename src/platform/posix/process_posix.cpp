@@ -12,27 +12,30 @@
 // keeps the pipes open does not keep the run going. Once the child has ended, the pipes are
 // emptied of what they hold at that moment, which includes every byte the child wrote.
 //
-// The child leads a process group of its own, and what it starts joins it. While the child
-// runs, the caller's whileWaiting is called at least every kWaitSliceMilliseconds; when it asks
-// to stop (or standard error outgrows its limit), the group is asked to end with SIGTERM and,
-// should it still run kStopGraceMilliseconds later, killed. Once the child has ended, by
-// itself or so, whatever of its group is left is killed before the child is reaped (until
-// then its number cannot name another group).
+// The child runs below a guard of its own (check_guard.hpp), a process that is the child
+// subreaper of everything the child starts, whatever group or session that moves to, and that
+// dies with this program. The runner watches the guard: it ends once the child has ended and
+// nothing it started is left, with the child's exit code. While the child runs, the caller's
+// whileWaiting is called at least every kWaitSliceMilliseconds; when it asks to stop (or
+// standard error outgrows its limit), the guard is asked to end the child and all it started:
+// SIGTERM, and SIGKILL to what still runs kStopGraceMilliseconds later. Once the child has ended,
+// by itself or so, the guard kills whatever it left running.
 //
 // Exit code: the child's exit status; for a child ended by a signal, 128 + the signal's
 // number, as a shell reports it.
 //
 // Ways out other than the normal one:
 //  - no child could be started: launched is false, the streams are untouched;
-//  - a stream raises: the exception passes on once the pipes are closed and the child's
-//    group has been killed and the child reaped;
+//  - a stream raises: the exception passes on once the pipes are closed and the child and
+//    all it started have been killed and the guard reaped;
 //  - waiting fails: what was collected is kept and waitFailed is set. If poll() failed, the
-//    pipes are closed, the group is killed and the child reaped, giving its exit code; if the
-//    child had been reaped by someone else (SIGCHLD ignored), there is no exit code to be had.
+//    pipes are closed, the child and all it started are killed and the guard reaped, giving
+//    the child's exit code; if the guard had been reaped by someone else (SIGCHLD ignored),
+//    there is no exit code to be had.
 #include "platform/posix/process_posix.hpp"
 
 #include "core/stream_limit.hpp"
-#include "platform/posix/child_process.hpp"
+#include "platform/posix/check_process.hpp"
 #include "platform/posix/unique_fd.hpp"
 #include "platform/posix/write_no_sigpipe.hpp"
 
@@ -110,7 +113,7 @@ int ExitCodeOf(int status) {
 using Clock = std::chrono::steady_clock;
 
 // How long a stopped child may take over its own end before it is killed.
-constexpr auto kStopGrace = std::chrono::milliseconds(500);
+constexpr int kStopGraceMilliseconds = 500;
 constexpr auto kWaitSlice = std::chrono::milliseconds(kWaitSliceMilliseconds);
 // How long the output pipes are left to gather between two reads, after a read that found
 // less than this (see Transfer::Run).
@@ -149,7 +152,7 @@ public:
 
     // Feeds and drains until the watch reports the child's end or waiting fails. Ends the
     // child's group when the caller asks for it or standard error outgrows its limit.
-    Outcome Run(ChildExitWatch& watch, const ChildProcess& child);
+    Outcome Run(ChildExitWatch& watch, const CheckProcess& child);
 
     bool Stopped() const { return stopRequested_; }
     bool ErrorOverflowed() const { return error_.limit.overflowed; }
@@ -181,8 +184,8 @@ private:
     std::size_t ReadOnce(Source& source);
     void DrainAvailable(Source& source);
     void Keep(Source& source, std::size_t count);
-    // Asks the child's group to end, then kills it once the grace time is over.
-    void EndGroup(const ChildProcess& child);
+    // Asks the guard, once, to end the child and all it started.
+    void EndCheck(const CheckProcess& child);
 
     char* buffer_;
     UniqueFd input_;
@@ -191,9 +194,7 @@ private:
     Source error_;
     const ChildRunControl& control_;
     bool stopRequested_ = false;
-    bool groupEnding_ = false;
-    bool groupKilled_ = false;
-    Clock::time_point killAt_{};
+    bool checkEnding_ = false;
 };
 
 void Transfer::Keep(Source& source, std::size_t count) {
@@ -204,20 +205,14 @@ void Transfer::Keep(Source& source, std::size_t count) {
     }
 }
 
-void Transfer::EndGroup(const ChildProcess& child) {
-    if (!groupEnding_) {
-        groupEnding_ = true;
-        killAt_ = Clock::now() + kStopGrace;
-        child.SignalGroup(SIGTERM);
-        // A stopped process would not act on SIGTERM until it is continued.
-        child.SignalGroup(SIGCONT);
-    } else if (!groupKilled_ && Clock::now() >= killAt_) {
-        groupKilled_ = true;
-        child.SignalGroup(SIGKILL);
+void Transfer::EndCheck(const CheckProcess& child) {
+    if (!checkEnding_) {
+        checkEnding_ = true;
+        child.Stop();
     }
 }
 
-Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const ChildProcess& child) {
+Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const CheckProcess& child) {
     if (watch.Fd() < 0) {
         return Outcome::WaitFailed;
     }
@@ -247,13 +242,9 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const ChildProcess& child
             nextLook = Clock::now() + kWaitSlice;
         }
         if (stopRequested_ || error_.limit.overflowed) {
-            EndGroup(child);
+            EndCheck(child);
         }
         int timeout = control_.whileWaiting ? MillisecondsUntil(nextLook) : -1;
-        if (groupEnding_ && !groupKilled_) {
-            const int untilKill = MillisecondsUntil(killAt_);
-            timeout = timeout < 0 ? untilKill : std::min(timeout, untilKill);
-        }
         if (gathering) {
             timeout = timeout < 0 ? kGatherMilliseconds : std::min(timeout, kGatherMilliseconds);
         }
@@ -352,8 +343,9 @@ ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& co
                             core::ByteStream& error, const ChildRunControl& control) {
     ChildRun run;
     // Declared before the pipes so that it is destroyed after them: if an exception leaves
-    // while the child still runs, its destructor kills it and reaps it.
-    ChildProcess child;
+    // while the child still runs, its destructor kills it and all it started, and reaps the
+    // guard.
+    CheckProcess child;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kTransferSize);
 
     std::optional<Pipe> inputPipe = MakePipe();
@@ -363,8 +355,9 @@ ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& co
         !SetNonBlocking(outputPipe->read) || !SetNonBlocking(errorPipe->read)) {
         return run;
     }
-    child = ChildProcess::Spawn(commandLine.arguments, inputPipe->read.Get(),
-                                outputPipe->write.Get(), errorPipe->write.Get());
+    child =
+        CheckProcess::Start(commandLine.arguments, inputPipe->read.Get(), outputPipe->write.Get(),
+                            errorPipe->write.Get(), kStopGraceMilliseconds);
     // The child's ends are its own from here. Without our copies, its end shows: a write to
     // its input then fails instead of blocking.
     inputPipe->read.Reset();
@@ -384,9 +377,7 @@ ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& co
     run.errorOverflow = transfer.ErrorOverflowed();
     switch (outcome) {
     case Transfer::Outcome::Ended:
-        // What the child started and left in its group goes with it. The child is not reaped
-        // yet, so its number still names this group and no other.
-        child.SignalGroup(SIGKILL);
+        // What the child started went with it: the guard ends once nothing is left.
         if (const std::optional<int> status = child.Wait()) {
             run.exitCode = ExitCodeOf(*status);
         } else {
@@ -400,7 +391,7 @@ ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& co
     case Transfer::Outcome::WaitFailed:
         run.waitFailed = true;
         transfer.CloseAll();
-        child.SignalGroup(SIGKILL);
+        child.EndNow();
         if (const std::optional<int> status = child.Wait()) {
             run.exitCode = ExitCodeOf(*status);
         }
