@@ -13,6 +13,7 @@
 #include "platform/com.hpp"
 #include "platform/file_watch.hpp"
 #include "platform/files.hpp"
+#include "platform/paths.hpp"
 #include "platform/process.hpp"
 #include "platform/program_file.hpp"
 #include "platform/program_start.hpp"
@@ -25,6 +26,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 
 using vantrel::core::ByteStream;
@@ -43,8 +45,6 @@ constexpr const char* kShortcutKey = "shortcut";
 constexpr const char* kWatchKey = "watch";
 constexpr const char* kEditorSection = "editor";
 constexpr const char* kEditorCommandKey = "command";
-
-using CheckClock = std::chrono::steady_clock;
 
 TTextColour ColourOfSummary(vantrel::core::SummaryColour colour) {
     switch (colour) {
@@ -82,41 +82,28 @@ std::vector<TTextColour> LineColoursOf(const std::vector<vantrel::core::PerlMess
 
 // The window while a check's child runs: Check reads "&Stop" and Escape presses it; the path,
 // the option and Open take no input; a busy pointer over the result pane and the running text
-// beside its label. The look comes with the first Show, before the window takes any input;
-// all of it is undone however the check ends (the summary of the last check comes back), and
-// a close that came meanwhile is carried out then.
+// beside its label. The look comes with the first Show, before the window takes any input, and
+// goes with this object, however the check ends (the summary of the last check comes back
+// until the check's own is shown).
 class TForm1::TCheckRunning {
 public:
-    explicit TCheckRunning(TForm1& form) : form_(form) {
-        form_.FChecking = true;
-        form_.FStopRequested = false;
-        form_.FShownSeconds = -1;
-        started_ = CheckClock::now();
+    explicit TCheckRunning(TForm1& form) : form_(form), started_(form.Clock()) {
+        form_.FState = TCheckState::Checking;
         form_.Button1->Cancel = true;
     }
     ~TCheckRunning() {
-        form_.FChecking = false;
         form_.Button1->Cancel = false;
-        if (shown_) {
-            form_.Button1->SetText(texts::kCheckCaption);
-            SetInputEnabled(true);
-            form_.Memo3->Cursor = TCursor::crDefault;
-            form_.Memo3->UpdateLook();
-            form_.StatusLabel->SetText(statusText_);
-            form_.StatusLabel->FontColour = statusColour_;
-            form_.StatusLabel->UpdateLook();
-            if (focused_ != nullptr)
-                focused_->SetFocus();
-        }
-        if (form_.FCloseRequested) {
-            form_.FCloseRequested = false;
-            form_.FRecheckPending = false;
-            Application->Queue([] { Form1->Close(); });
-        }
-        if (form_.FRecheckPending) {
-            form_.FRecheckPending = false;
-            Application->Queue([] { Form1->CheckedFileSaved(); });
-        }
+        if (!shown_)
+            return;
+        form_.Button1->SetText(texts::kCheckCaption);
+        SetInputEnabled(true);
+        form_.Memo3->Cursor = TCursor::crDefault;
+        form_.Memo3->UpdateLook();
+        form_.StatusLabel->SetText(statusText_);
+        form_.StatusLabel->FontColour = statusColour_;
+        form_.StatusLabel->UpdateLook();
+        if (focused_ != nullptr)
+            focused_->SetFocus();
     }
     TCheckRunning(const TCheckRunning&) = delete;
     TCheckRunning& operator=(const TCheckRunning&) = delete;
@@ -142,9 +129,9 @@ public:
             form_.StatusLabel->UpdateLook();
         }
         const auto seconds = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::seconds>(CheckClock::now() - started_).count());
-        if (seconds != form_.FShownSeconds) {
-            form_.FShownSeconds = seconds;
+            std::chrono::duration_cast<std::chrono::seconds>(form_.Clock() - started_).count());
+        if (seconds != shownSeconds_) {
+            shownSeconds_ = seconds;
             form_.StatusLabel->SetText(vantrel::core::FillPlaceholder(texts::kCheckRunningFormat,
                                                                       std::to_string(seconds)));
         }
@@ -164,9 +151,10 @@ private:
     }
 
     TForm1& form_;
+    std::chrono::steady_clock::time_point started_;
     TControl* focused_ = nullptr;
-    CheckClock::time_point started_;
     bool shown_ = false;
+    int shownSeconds_ = -1; // the seconds the running text shows
     std::string statusText_;
     TTextColour statusColour_ = TTextColour::Default;
 };
@@ -287,77 +275,158 @@ std::string TForm1::DownloadPageAddress() {
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
     // While a check runs the button reads "&Stop": a press ends that check.
-    if (FChecking) {
-        FStopRequested = true;
+    if (FState == TCheckState::Checking || FState == TCheckState::RecheckPending) {
+        FState = TCheckState::StopAsked;
         return;
     }
+    if (Checking())
+        return;
     const std::string path = Edit2->Text();
     if (path.empty())
         return;
-    FCaptureFailed = false;
-    FCheckStopped = false;
+    CheckScript(path, TCheckStart::User);
+}
 
+void TForm1::CheckScript(const std::string& Path, TCheckStart Start) {
+    TCheckResult result = RunCheck(Path, Start);
+    ShowResult(result);
+    FLastCheck = std::move(result);
+    EndCheck();
+}
+
+TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
+    TCheckResult result;
+    result.path = Path;
+    result.start = Start;
     ByteStream outputStream(vantrel::platform::StreamMemory());
     ByteStream inputStream(vantrel::platform::StreamMemory());
     ByteStream errorStream(vantrel::platform::StreamMemory());
     try {
         inputStream.SetPosition(0);
-        const auto commandLine = vantrel::core::MakeCheckCommandLine(ComboBox1->Text(), path);
+        const auto commandLine = vantrel::core::MakeCheckCommandLine(ComboBox1->Text(), Path);
         // The result pane takes in the messages while the interpreter is still writing them.
         const auto preparing = Memo3->Lines.PrepareFrom(errorStream);
-        GrabStdOut(commandLine, inputStream, outputStream, errorStream);
+        result.exitCode = GrabStdOut(commandLine, inputStream, outputStream, errorStream, result);
+        if (result.failure != TCheckFailure::None)
+            return result;
         outputStream.SetPosition(0);
         errorStream.SetPosition(0);
         Memo2->Lines.LoadFromStream(outputStream);
         Memo3->Lines.LoadFromStream(errorStream);
-        if (FCaptureFailed)
+        if (result.captureFailed)
             Memo3->Lines.Add(texts::kCaptureFailedNotice);
-        if (FCheckStopped)
+        if (result.stopped)
             Memo3->Lines.Add(texts::kCheckStoppedNotice);
-        ShowVerdict(path);
-        WatchCheckedFile(path);
     } catch (const ELaunchFailed&) {
-        Application->MessageBox(texts::kLaunchFailedMessage, texts::kLaunchFailedCaption,
-                                MB_ICONERROR);
-        if (ConfirmYesNo(texts::kDownloadQuestion))
-            vantrel::platform::OpenDocument(this, DownloadPageAddress());
+        result.failure = TCheckFailure::LaunchFailed;
+    } catch (const std::exception&) {
+        // Memory that ran out while the streams grew, or a pane that refused its text.
+        result.failure = TCheckFailure::Error;
+        result.error = std::current_exception();
     }
+    return result;
 }
 
+namespace {
+// The room the notices a check may add to the result pane take there: each on a line of its
+// own, after whatever the interpreter wrote.
+std::size_t NoticeRoom() {
+    std::size_t room = 0;
+    for (const std::string_view notice : {texts::kCaptureFailedNotice, texts::kCheckStoppedNotice})
+        room += notice.size() + 2;
+    return room;
+}
+} // namespace
+
 int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream& InputStream,
-                       ByteStream& OutputStream, ByteStream& ErrorStream) {
+                       ByteStream& OutputStream, ByteStream& ErrorStream, TCheckResult& Result) {
     TCheckRunning running(*this);
     vantrel::platform::ChildRunControl control;
-    // Standard error goes to the result pane: more than it can show ends the check with the
-    // pane's own error. Standard output only fills the hidden pane: what it cannot hold is
-    // dropped, and it can hold any text of a third of its capacity in bytes (a byte of the
+    // Standard error goes to the result pane: more than it can show ends the check. It is
+    // measured as the pane will hold it, and room is kept for the notices, so that what was
+    // collected always shows. Standard output only fills the hidden pane: what it cannot hold
+    // is dropped, and it can hold any text of a third of its capacity in bytes (a byte of the
     // child's output becomes at most three of the pane's text).
-    control.errorLimit = Memo3->CapacityInBytes();
+    const std::size_t capacity = Memo3->CapacityInBytes();
+    control.errorLimit = capacity > NoticeRoom() ? capacity - NoticeRoom() : 1;
+    control.errorMeasure = TMemo::RoomOfChildOutput;
     control.outputLimit = Memo2->CapacityInBytes() / 3;
     // The window lives while the child runs: its events are handled between two waits. The
     // runner's first look comes at once: the window's first check shows itself there (at
     // start-up the window has yet to paint), a later one from the second look on, so that a
     // check that ends within a slice does not flicker through the running look.
     bool firstLook = true;
-    control.whileWaiting = [this, &running, &firstLook] {
+    const auto stopAsked = [this] {
+        return FState == TCheckState::StopAsked || FState == TCheckState::CloseAsked;
+    };
+    control.whileWaiting = [this, &running, &firstLook, &stopAsked] {
         if (std::exchange(firstLook, false) && FCheckedBefore)
-            return FStopRequested;
+            return stopAsked();
         running.Show();
         Application->ProcessMessages();
         Memo3->Lines.PrepareMore();
-        return FStopRequested;
+        return stopAsked();
     };
     const auto run =
         vantrel::platform::RunChild(CommandLine, InputStream, OutputStream, ErrorStream, control);
     FCheckedBefore = true;
     if (!run.launched)
         throw ELaunchFailed(texts::kCreateProcessFailed);
-    if (run.errorOverflow)
-        throw vantrel::EInvalidOperation(texts::kPaneTooLarge);
-    if (run.waitFailed)
-        FCaptureFailed = true;
-    FCheckStopped = run.stopped;
+    if (run.errorOverflow) {
+        Result.failure = TCheckFailure::TooMuchOutput;
+        Result.error = std::make_exception_ptr(vantrel::EInvalidOperation(texts::kPaneTooLarge));
+    }
+    Result.captureFailed = run.waitFailed;
+    Result.stopped = run.stopped;
     return run.exitCode;
+}
+
+void TForm1::ShowResult(TCheckResult& Result) {
+    if (Result.failure == TCheckFailure::None) {
+        ShowVerdict(Result);
+        WatchCheckedFile(Result.path);
+        return;
+    }
+    const bool quiet = Result.start == TCheckStart::Save;
+    if (Result.failure == TCheckFailure::LaunchFailed) {
+        Result.summary = {texts::kSummaryLaunchFailed, vantrel::core::SummaryColour::Red};
+        if (quiet) {
+            // Nothing to ask of the user who did not start the check: the pane says it.
+            Memo3->SetText(texts::kLaunchFailedMessage);
+            Memo2->SetText("");
+            ShowSummary(Result);
+            return;
+        }
+        // The panes keep the last check's texts, and the summary that goes with them.
+        Result.messages = std::move(FLastCheck.messages);
+        Result.summary = FLastCheck.summary;
+        Application->MessageBox(texts::kLaunchFailedMessage, texts::kLaunchFailedCaption,
+                                MB_ICONERROR);
+        if (ConfirmYesNo(texts::kDownloadQuestion))
+            vantrel::platform::OpenDocument(this, DownloadPageAddress());
+        return;
+    }
+    // The panes keep the last check's texts; the summary says why this one shows none.
+    Result.messages = std::move(FLastCheck.messages);
+    Result.summary = {Result.failure == TCheckFailure::TooMuchOutput ? texts::kSummaryTooMuchOutput
+                                                                     : texts::kSummaryCheckFailed,
+                      vantrel::core::SummaryColour::Red};
+    ShowSummary(Result);
+    if (quiet || !Result.error)
+        return;
+    try {
+        std::rethrow_exception(Result.error);
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+    }
+}
+
+void TForm1::EndCheck() {
+    const TCheckState state = std::exchange(FState, TCheckState::Idle);
+    if (state == TCheckState::CloseAsked)
+        Application->Queue([] { Form1->Close(); });
+    else if (state == TCheckState::RecheckPending)
+        Application->Queue([] { Form1->CheckedFileSaved(); });
 }
 
 void TForm1::Button3Click(TObject* /*Sender*/) {
@@ -366,9 +435,8 @@ void TForm1::Button3Click(TObject* /*Sender*/) {
 
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
     // A close during a check stops it; the close itself follows once the check has unwound.
-    if (FChecking) {
-        FStopRequested = true;
-        FCloseRequested = true;
+    if (Checking()) {
+        FState = TCheckState::CloseAsked;
         CanClose = false;
     }
 }
@@ -413,23 +481,31 @@ void TForm1::Image10Click(TObject* /*Sender*/) {
     vantrel::platform::OpenDocument(this, vantrel::config::kMakerPage);
 }
 
-void TForm1::ShowVerdict(const std::string& Path) {
+void TForm1::ShowVerdict(TCheckResult& Result) {
     std::string scratch;
     const std::string& text = Memo3->TextView(scratch);
     // Errors and warnings are told apart by the interpreter's own catalogue, asked for only
     // when there is something to tell apart; without it they go by the verdict.
     const vantrel::core::DiagnosticCatalogue* catalogue =
         vantrel::core::SaysMoreThanAVerdict(text) && CatalogueSource ? CatalogueSource() : nullptr;
-    FMessages = vantrel::core::SplitMessages(text, catalogue, Path);
-    const auto summary = vantrel::core::SummarizeCheck(FMessages, FCheckStopped);
-    StatusLabel->SetText(summary.text);
-    StatusLabel->FontColour = ColourOfSummary(summary.colour);
+    Result.messages = vantrel::core::SplitMessages(text, catalogue, Result.path);
+    Result.summary = vantrel::core::SummarizeCheck(Result.messages, Result.stopped);
+    ShowSummary(Result);
+    Memo3->SetLineColours(LineColoursOf(Result.messages));
+}
+
+void TForm1::ShowSummary(const TCheckResult& Result) {
+    // A save's check of a file other than the one the path box names says which file it was.
+    std::string text = Result.summary.text;
+    if (Result.path != Edit2->Text())
+        text =
+            Result.path.substr(vantrel::platform::FolderOfPath(Result.path).size()) + ": " + text;
+    StatusLabel->SetText(text);
+    StatusLabel->FontColour = ColourOfSummary(Result.summary.colour);
     StatusLabel->UpdateLook();
-    Memo3->SetLineColours(LineColoursOf(FMessages));
 }
 
 void TForm1::WatchCheckedFile(const std::string& Path) {
-    FLastCheckedPath = Path;
     if (RecheckOnSaveBox->Checked && FWatch->Path() != Path)
         FWatch->Watch(Path);
 }
@@ -439,32 +515,53 @@ const std::string& TForm1::WatchedPath() const {
 }
 
 void TForm1::CheckedFileSaved() {
-    if (FChecking) {
-        FRecheckPending = true;
+    switch (FState) {
+    case TCheckState::Checking:
+        FState = TCheckState::RecheckPending;
+        return;
+    case TCheckState::RecheckPending:
+    case TCheckState::StopAsked: // the user wants no check now; the next save makes one
+    case TCheckState::CloseAsked:
+        return;
+    case TCheckState::SaveWaits:
+    case TCheckState::Idle:
+        break;
+    }
+    // A check never runs inside a box's or a dialog's own loop: it waits for the box to go.
+    if (Application->BoxShown()) {
+        if (FState != TCheckState::SaveWaits) {
+            FState = TCheckState::SaveWaits;
+            Application->QueueWhenNoBox([] { Form1->CheckedFileSaved(); });
+        }
         return;
     }
-    if (FWatch->Path().empty())
+    FState = TCheckState::Idle;
+    const std::string path = FWatch->Path();
+    if (path.empty())
         return;
-    Edit2->SetText(FWatch->Path());
-    Button1->Click();
+    // What the user typed in the path box since the last check stays there.
+    if (Edit2->Text() == FLastCheck.path)
+        Edit2->SetText(path);
+    CheckScript(path, TCheckStart::Save);
 }
 
 void TForm1::RecheckOnSaveBoxClick(TObject* /*Sender*/) {
     if (!RecheckOnSaveBox->Checked)
         FWatch->Stop();
-    else if (!FLastCheckedPath.empty())
-        FWatch->Watch(FLastCheckedPath);
+    else if (!FLastCheck.path.empty() && FLastCheck.failure == TCheckFailure::None)
+        FWatch->Watch(FLastCheck.path);
 }
 
 void TForm1::Memo3LineActivate(TObject* /*Sender*/, int Line, bool& Handled) {
     if (Line < 0)
         return;
-    const auto* message = vantrel::core::MessageAtLine(FMessages, static_cast<std::size_t>(Line));
+    const auto* message =
+        vantrel::core::MessageAtLine(FLastCheck.messages, static_cast<std::size_t>(Line));
     if (message == nullptr)
         return;
     std::string scratch;
     const auto at = vantrel::core::LocationOfLine(Memo3->TextView(scratch), message->firstLine,
-                                                  FLastCheckedPath);
+                                                  FLastCheck.path);
     if (!at)
         return;
     Handled = true;
@@ -488,7 +585,7 @@ void TForm1::OpenInEditor(const std::string& File, int Line) {
 
 void TForm1::FormDropFiles(TObject* /*Sender*/, const std::vector<std::string>& Files) {
     // A drop during a check waits for nothing: the inputs take none until it ends.
-    if (FChecking || Files.empty() || !vantrel::platform::IsRegularFile(Files.front()))
+    if (Checking() || Files.empty() || !vantrel::platform::IsRegularFile(Files.front()))
         return;
     Edit2->SetText(Files.front());
     Button1->Click();

@@ -1,6 +1,8 @@
 // The main window: its design, its handlers, the child runner and the shortcut maker.
 #pragma once
 
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "core/byte_stream.hpp"
 #include "core/check_command.hpp"
+#include "core/check_summary.hpp"
 #include "core/exceptions.hpp"
 #include "core/perl_diagnostics.hpp"
 #include "core/perl_messages.hpp"
@@ -23,6 +26,42 @@ public:
 namespace vantrel::platform {
 class FileWatch;
 }
+
+// Who started a check: the user (a click, Open, a drop, the command line) or a save of the
+// watched file. A save's check shows no box: what went wrong is in the summary and the pane.
+enum class TCheckStart { User, Save };
+
+// Where the window is with its checks.
+enum class TCheckState {
+    Idle,           // no check runs
+    Checking,       // a check's child runs
+    RecheckPending, // it runs, and the watched file was saved meanwhile: checked again after it
+    StopAsked,      // it runs, and Stop asked it to end
+    CloseAsked,     // it runs, and a close asked it to end: the window closes after it
+    SaveWaits,      // no check runs; a save's check waits until no box or dialog is up
+};
+
+// How a check ended short of showing the interpreter's messages.
+enum class TCheckFailure {
+    None,
+    LaunchFailed,  // no interpreter could be started
+    TooMuchOutput, // its messages were more than the result pane holds
+    Error,         // anything else that went wrong (memory, a pane that refused its text)
+};
+
+// What one check came to. The panes show its texts; this is the rest.
+struct TCheckResult {
+    std::string path; // the script checked
+    TCheckStart start = TCheckStart::User;
+    TCheckFailure failure = TCheckFailure::None;
+    std::exception_ptr error;   // the error of TooMuchOutput and Error
+    bool stopped = false;       // Stop (or a close) ended the interpreter
+    bool captureFailed = false; // waiting on the interpreter failed: its messages may be cut
+    int exitCode = -1;
+    // The messages the result pane shows, and their summary beside its label.
+    std::vector<vantrel::core::PerlMessage> messages;
+    vantrel::core::CheckSummary summary;
+};
 
 class TForm1 : public TForm {
 public:
@@ -54,10 +93,11 @@ public:
     void Button1Click(TObject* Sender);
     // Runs `CommandLine` as a hidden child: feeds it `InputStream`, collects its standard
     // output and error into the other two streams, returns its exit code. Raises
-    // ELaunchFailed when it cannot be started; sets FCaptureFailed when waiting on it failed.
+    // ELaunchFailed when it cannot be started; notes in `Result` a failed wait, a stop, and
+    // standard error beyond what the result pane holds.
     int GrabStdOut(const vantrel::core::CommandLine& CommandLine,
                    vantrel::core::ByteStream& InputStream, vantrel::core::ByteStream& OutputStream,
-                   vantrel::core::ByteStream& ErrorStream);
+                   vantrel::core::ByteStream& ErrorStream, TCheckResult& Result);
     void Button3Click(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -78,13 +118,21 @@ public:
     // unless a test says otherwise. Null: there is none.
     std::function<const vantrel::core::DiagnosticCatalogue*()> CatalogueSource;
     // The messages of the last check, as the pane shows them.
-    const std::vector<vantrel::core::PerlMessage>& Messages() const { return FMessages; }
+    const std::vector<vantrel::core::PerlMessage>& Messages() const { return FLastCheck.messages; }
     // The file that a save of checks again; empty when none is watched.
     const std::string& WatchedPath() const;
 
-    bool CaptureFailed() const { return FCaptureFailed; }
-    bool Checking() const { return FChecking; }
+    const TCheckResult& LastCheck() const { return FLastCheck; }
+    bool CaptureFailed() const { return FLastCheck.captureFailed; }
+    TCheckState CheckState() const { return FState; }
+    // Whether a check's child runs (whatever was asked of it since).
+    bool Checking() const {
+        return FState != TCheckState::Idle && FState != TCheckState::SaveWaits;
+    }
     const std::string& IniPath() const { return FIniPath; }
+
+    // The clock the running text counts seconds by; tests set their own.
+    std::function<std::chrono::steady_clock::time_point()> Clock = std::chrono::steady_clock::now;
 
     // The address the download offer opens.
     static std::string DownloadPageAddress();
@@ -92,28 +140,33 @@ public:
 private:
     class TCheckRunning;
 
+    // One check of `Path` from start to end: run, shown, and what waited for its end done.
+    void CheckScript(const std::string& Path, TCheckStart Start);
+    // Runs the interpreter on `Path` and loads the panes with what it wrote.
+    TCheckResult RunCheck(const std::string& Path, TCheckStart Start);
+    // Shows what `Result` came to: the summary, the line colours, and for a failure of a
+    // check the user started, its box.
+    void ShowResult(TCheckResult& Result);
     // The summary beside the pane's label and the colours of the pane's lines, from what the
-    // pane shows after a check of `Path`.
-    void ShowVerdict(const std::string& Path);
+    // pane shows after a check of `Result.path`.
+    void ShowVerdict(TCheckResult& Result);
+    void ShowSummary(const TCheckResult& Result);
+    // After a check: the window is idle again, and a close or a save that came meanwhile is
+    // carried out.
+    void EndCheck();
     // After a check of `Path`: watches it for saves while "Re-check on save" is on.
     void WatchCheckedFile(const std::string& Path);
-    // A save of the watched file: it is checked again now, or after the running check.
+    // A save of the watched file: it is checked again now, after the running check, or once
+    // no box is up.
     void CheckedFileSaved();
     void OpenInEditor(const std::string& File, int Line);
 
     std::unique_ptr<TOpenDialog> openDialog_;
     std::string FIniPath;
-    bool FCaptureFailed = false;
-    bool FChecking = false;       // a check's child is running
-    bool FStopRequested = false;  // Stop (or a close) asked the running check to end
-    bool FCheckStopped = false;   // the last check's child was ended by Stop
-    bool FCloseRequested = false; // a close came during the check: carried out after it
-    int FShownSeconds = -1;       // the seconds the running text shows
-    bool FCheckedBefore = false;  // a check's child ran in this window before
-    std::vector<vantrel::core::PerlMessage> FMessages;
+    TCheckState FState = TCheckState::Idle;
+    TCheckResult FLastCheck;
+    bool FCheckedBefore = false; // a check's child ran in this window before
     std::unique_ptr<vantrel::platform::FileWatch> FWatch;
-    std::string FLastCheckedPath;
-    bool FRecheckPending = false; // a save came during a check: checked again after it
 };
 
 extern TForm1* Form1;

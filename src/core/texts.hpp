@@ -31,6 +31,9 @@ inline constexpr const char* kSummaryErrorsFormat = "%s errors";
 inline constexpr const char* kSummaryOneWarning = "1 warning";
 inline constexpr const char* kSummaryWarningsFormat = "%s warnings";
 inline constexpr const char* kSummarySeparator = ", ";
+inline constexpr const char* kSummaryLaunchFailed = "perl could not be started";
+inline constexpr const char* kSummaryTooMuchOutput = "output too large";
+inline constexpr const char* kSummaryCheckFailed = "check failed";
 
 // Opening a message's file in the user's editor, and re-checking on save.
 inline constexpr const char* kEditorFailedFormat = "エディタ %s を起動できませんでした。";

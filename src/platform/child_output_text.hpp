@@ -1,6 +1,7 @@
 // How the bytes a child process writes become the program's (UTF-8) text.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,10 @@ namespace vantrel::platform {
 // The text of `bytes` written by a child: on Linux they are taken as they are (UTF-8); on
 // Windows a console program writes in the system's ANSI code page, which is converted.
 std::string TextOfChildOutput(std::string_view bytes);
+
+// The most bytes TextOfChildOutput can make of `bytes`, wherever they stand in the child's
+// output: their count on Linux; on Windows a byte of the code page's upper half may become
+// three bytes of UTF-8.
+std::size_t MostTextOfChildOutput(std::string_view bytes);
 
 } // namespace vantrel::platform

@@ -2,6 +2,7 @@
 // pane loading and the application's handling of exceptions.
 #include "platform/forms.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <typeinfo>
 #include <utility>
@@ -80,6 +81,12 @@ void TCheckBox::Click() {
 
 std::size_t TMemo::CapacityInBytes() const {
     return Capacity != 0 ? Capacity : vantrel::core::kDefaultPaneCapacity;
+}
+
+std::size_t TMemo::RoomOfChildOutput(std::string_view bytes) {
+    const auto zeroBytes = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+    return vantrel::platform::MostTextOfChildOutput(bytes) +
+           zeroBytes * (vantrel::core::kZeroByteSign.size() - 1);
 }
 
 void TMemoLines::RefuseOverCapacity(const std::string& text) const {

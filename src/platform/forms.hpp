@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/byte_stream.hpp"
@@ -251,6 +252,10 @@ public:
     std::size_t Capacity = 0; // bytes; 0: the toolkit's default
     // The largest text, in bytes, the pane takes.
     std::size_t CapacityInBytes() const;
+    // The most room a child's `bytes` take in a pane's text, wherever they stand in its output
+    // (a zero byte shows as a sign of three bytes; on Windows the code page's upper half may
+    // grow): a runner's limit in these terms never lets a pane refuse what it collected.
+    static std::size_t RoomOfChildOutput(std::string_view bytes);
     TLineEvent OnLineActivate;
 
     // Shows line i of the text in colours[i]; lines beyond the list in the default colour.

@@ -178,7 +178,9 @@ TEST_F(FormTest, LaunchFailureShowsBoxAsksAndOpensDownloadPageOnYes) {
 TEST_F(FormTest, ErrorsBeyondTheResultPaneShowTheApplicationBoxAndKeepThePanes) {
     form->Memo2->SetText("old output");
     form->Memo3->SetText("old result");
-    form->Memo3->Capacity = 4;
+    // Four bytes of messages, and the room the two notices take on lines of their own: 72 and
+    // 36 bytes of UTF-8, a line break before and after each.
+    form->Memo3->Capacity = 4 + 74 + 38;
     Fake().standardOutput = "out";
     Fake().standardError = "more than four bytes";
     Fake().waitFailed = true;
@@ -193,6 +195,7 @@ TEST_F(FormTest, ErrorsBeyondTheResultPaneShowTheApplicationBoxAndKeepThePanes) 
     EXPECT_EQ(Shown()[0].flags, MB_ICONERROR | MB_OK);
     EXPECT_EQ(form->Memo2->Text(), "old output");
     EXPECT_EQ(form->Memo3->Text(), "old result");
+    EXPECT_EQ(form->StatusLabel->Text(), "output too large");
     EXPECT_FALSE(form->Checking());
 }
 

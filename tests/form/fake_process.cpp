@@ -1,9 +1,11 @@
 #include "fake_process.hpp"
 
 #include "core/exceptions.hpp"
+#include "core/stream_limit.hpp"
 #include "platform/process.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace vantrel::testing {
 
@@ -46,7 +48,9 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*inpu
                                  ? std::min(fake.standardOutput.size(), control.outputLimit)
                                  : fake.standardOutput.size();
     output.WriteBuffer(fake.standardOutput.data(), kept);
-    if (control.errorLimit != 0 && fake.standardError.size() > control.errorLimit) {
+    // Standard error against its limit, measured as the runner measures it.
+    core::StreamLimit errorLimit(control.errorLimit, false, control.errorMeasure);
+    if (errorLimit.Keep(0, std::string_view(fake.standardError)) < fake.standardError.size()) {
         run.errorOverflow = true;
         return run;
     }

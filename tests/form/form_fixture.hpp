@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "Unit1.hpp"
 #include "core/texts.hpp"
 #include "fake_process.hpp"
@@ -21,21 +23,31 @@ protected:
         std::filesystem::create_directories(home.Desktop());
         Application->CreateForm(Form1);
         form = Form1;
+        // The running text counts the seconds of this clock, which stands still unless a test
+        // moves it.
+        form->Clock = [this] { return now; };
     }
     void TearDown() override {
         Application->DestroyForms();
         Form1 = nullptr;
     }
 
-    // Presses Check the way a user's click arrives: through the application's handling of
-    // window events.
-    void ClickCheck() {
-        Application->Dispatch([this] { form->Button1->Click(); });
+    // Presses Check the way a user's click arrives.
+    void ClickCheck() { form->Button1->Click(); }
+    // Runs what was queued for the message loop, and what that queued in turn.
+    void RunQueued() {
+        auto& queued = headless::GetState().queued;
+        while (!queued.empty()) {
+            auto handler = std::move(queued.front());
+            queued.pop_front();
+            handler();
+        }
     }
     const std::vector<headless::ShownRecord>& Shown() { return headless::GetState().shown; }
 
     ScratchHome home{"vantrel-form-test"};
     TForm1* form = nullptr;
+    std::chrono::steady_clock::time_point now{};
 };
 
 } // namespace vantrel::testing

@@ -33,14 +33,6 @@ protected:
         form->Edit2->SetText("x.pl");
     }
     // Runs what the message loop would run next, as window events.
-    void RunQueued() {
-        auto& queued = headless::GetState().queued;
-        while (!queued.empty()) {
-            auto handler = std::move(queued.front());
-            queued.pop_front();
-            Application->Dispatch(handler);
-        }
-    }
     std::vector<TTextColour> PaneColours() const {
         const auto& colours = headless::GetState().lineColours;
         const auto found = colours.find(form->Memo3);
@@ -149,8 +141,10 @@ TEST_F(VerdictTest, ALaterCheckLooksRunningFromTheSecondLookAndAFailedOneKeepsTh
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].text, std::string(texts::kPaneTooLarge) + ".");
     EXPECT_EQ(form->Button1->Text(), texts::kCheckCaption);
-    EXPECT_EQ(form->StatusLabel->Text(), "syntax OK, 1 warning");
-    EXPECT_EQ(form->StatusLabel->FontColour, kAmber);
+    // The panes keep the last check's texts, but the summary does not pass that check's
+    // verdict off as this one's.
+    EXPECT_EQ(form->StatusLabel->Text(), "output too large");
+    EXPECT_EQ(form->StatusLabel->FontColour, TTextColour::Red);
 }
 
 // A chosen message line opens its file at its line: with the editor the settings name, its
@@ -215,11 +209,21 @@ TEST_F(VerdictTest, ASaveOfTheCheckedFileChecksItAgain) {
     ClickCheck();
     EXPECT_EQ(form->WatchedPath(), script);
 
-    form->Edit2->SetText("something typed meanwhile");
     headless::AnnounceSave();
     RunQueued();
     ASSERT_EQ(Fake().commandLines.size(), 2u);
-    EXPECT_EQ(form->Edit2->Text(), script);
+    EXPECT_EQ(Fake().commandLines[1].arguments.back(), script);
+    EXPECT_EQ(form->StatusLabel->Text(), "no verdict");
+
+    // What the user is typing stays; the summary names the file the save checked.
+    form->Edit2->SetText("something typed meanwhile");
+    headless::AnnounceSave();
+    RunQueued();
+    ASSERT_EQ(Fake().commandLines.size(), 3u);
+    EXPECT_EQ(Fake().commandLines[2].arguments.back(), script);
+    EXPECT_EQ(form->Edit2->Text(), "something typed meanwhile");
+    EXPECT_EQ(form->StatusLabel->Text(), "watched.pl: no verdict");
+    form->Edit2->SetText(script);
 
     // A save while the check runs: that check goes on, and one more follows it.
     Fake().waitRounds = 3;
@@ -231,17 +235,17 @@ TEST_F(VerdictTest, ASaveOfTheCheckedFileChecksItAgain) {
         }
     };
     ClickCheck();
-    EXPECT_EQ(Fake().commandLines.size(), 3u);
+    EXPECT_EQ(Fake().commandLines.size(), 4u);
     headless::GetState().pendingEvents = nullptr;
     RunQueued();
-    EXPECT_EQ(Fake().commandLines.size(), 4u);
+    EXPECT_EQ(Fake().commandLines.size(), 5u);
 
     form->RecheckOnSaveBox->Click();
     EXPECT_FALSE(form->RecheckOnSaveBox->Checked);
     EXPECT_EQ(form->WatchedPath(), "");
     headless::AnnounceSave();
     RunQueued();
-    EXPECT_EQ(Fake().commandLines.size(), 4u);
+    EXPECT_EQ(Fake().commandLines.size(), 5u);
     form->RecheckOnSaveBox->Click();
     EXPECT_EQ(form->WatchedPath(), script);
 

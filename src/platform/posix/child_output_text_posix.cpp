@@ -7,4 +7,8 @@ std::string TextOfChildOutput(std::string_view bytes) {
     return std::string(bytes);
 }
 
+std::size_t MostTextOfChildOutput(std::string_view bytes) {
+    return bytes.size();
+}
+
 } // namespace vantrel::platform

@@ -9,4 +9,12 @@ std::string TextOfChildOutput(std::string_view bytes) {
     return win32::Utf8FromAnsi(bytes);
 }
 
+std::size_t MostTextOfChildOutput(std::string_view bytes) {
+    std::size_t most = bytes.size();
+    for (const char byte : bytes)
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            most += 2;
+    return most;
+}
+
 } // namespace vantrel::platform
