@@ -5,6 +5,7 @@
 // bare functions, so a new source cannot forget the rule.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -22,6 +23,7 @@ void SetEventErrorReporter(std::function<void(const std::exception&)> reporter);
 template <class... Args> class GatedHandler {
 public:
     GatedHandler() = default;
+    GatedHandler(std::nullptr_t) {} // NOLINT(google-explicit-constructor): no handler
     template <class Handler,
               class = std::enable_if_t<!std::is_same_v<std::decay_t<Handler>, GatedHandler> &&
                                        std::is_invocable_v<Handler&, Args...>>>
