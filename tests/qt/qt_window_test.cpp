@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -576,11 +577,15 @@ TEST_F(QtWindowTest, MessageLoopShowsTheWindowCentredWithThePathSelectedUntilClo
     bool visible = false;
     TControl* focused = nullptr;
     QString selected;
-    // Looked at once the window has become active, as it does soon after it is shown.
+    // Looked at once the window has become active, as it does soon after it is shown; the
+    // deadline only keeps a window that never does from holding the suite.
+    constexpr int kActivationDeadlineMs = 20000;
+    const QDeadlineTimer deadline(kActivationDeadlineMs);
+    bool active = false;
     QTimer watch;
-    int ticks = 0;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QApplication::activeWindow() != Window() && ++ticks < 200)
+        active = QApplication::activeWindow() == Window();
+        if (!active && !deadline.hasExpired())
             return;
         watch.stop();
         visible = Window()->isVisible();
@@ -593,11 +598,12 @@ TEST_F(QtWindowTest, MessageLoopShowsTheWindowCentredWithThePathSelectedUntilClo
     Application->Run();
 
     EXPECT_TRUE(visible);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize frame(form->Width - form->ClientWidth, form->Height - form->ClientHeight);
-    const QSize outer = Window()->size() + frame;
-    EXPECT_EQ(position, QPoint(std::max(0, (screen.width() - outer.width()) / 2),
-                               std::max(0, (screen.height() - outer.height()) / 2)));
+    // The window, 566 x 603 inside a frame of 8 x 27, is 574 x 630 in all: on the offscreen
+    // platform's 800 x 800 screen, (800 - 574) / 2 across and (800 - 630) / 2 down.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));
+    EXPECT_EQ(position, QPoint(113, 85));
+    ASSERT_TRUE(active) << "the window had not become active " << kActivationDeadlineMs / 1000
+                        << " s after it was shown: where the focus is was not looked at";
     EXPECT_EQ(focused, form->Edit2);
     EXPECT_EQ(selected, "/srv/scripts/check me.pl");
     EXPECT_EQ(closes, 1);
@@ -866,18 +872,17 @@ TEST_F(QtWindowTest, WindowIsAResizableTitledFrameWithMinimiseMaximiseAndTheProg
 }
 
 TEST_F(QtWindowTest, AWindowLargerThanTheScreenStartsAtTheScreensTopLeft) {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize frame(form->Width - form->ClientWidth, form->Height - form->ClientHeight);
+    // On the offscreen platform's 800 x 800 screen, with the window's frame of 8 x 27.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));
     struct Oversize {
         const char* what;
         QSize client;
         QPoint expected;
     };
-    const QSize wide(screen.width() + 50, 200);
     const Oversize cases[] = {
-        {"wider and higher", screen.size() + QSize(200, 100), screen.topLeft()},
-        {"wider only", wide,
-         screen.topLeft() + QPoint(0, (screen.height() - wide.height() - frame.height()) / 2)},
+        {"wider and higher", QSize(1000, 900), QPoint(0, 0)},
+        // 227 high in all: (800 - 227) / 2, the half pixel dropped.
+        {"wider only", QSize(850, 200), QPoint(0, 286)},
     };
     for (const Oversize& c : cases) {
         TearDown();
