@@ -4,21 +4,35 @@
 # the close a taskbar asks for (_NET_CLOSE_WINDOW). Every close must end the program with exit
 # code 0 in good time. Where the program has left a settings file beside itself, the file must
 # hold what a close stores. One more run, on a script with a syntax error, must show the
-# interpreter's messages in the result pane.
+# interpreter's messages in the result pane. Each case is one run, named on the command line,
+# so that CTest reports each of them (and a skipped one as skipped).
 #
-# Usage: close_paths.sh PROGRAM EXAMPLES_FOLDER [--settings-required]
+# Usage: close_paths.sh PROGRAM EXAMPLES_FOLDER CASE [--settings-required]
+#   CASE                 frame: the window manager's frame and the empty pane of a start without
+#                          a script (closed with Alt+X);
+#                        close_button, alt_x, alt_f4, title_close_box, taskbar_close: that close;
+#                        script: the check of a script with a syntax error
 #   --settings-required  a close that leaves no settings file fails instead of passing
 #
-# Exit code 0: all passed; 1: a check failed; 77: skipped, a tool it needs is missing (or, after
-# all else passed, wmctrl for the taskbar's close).
+# Exit code 0: passed; 1: a check failed; 77: skipped, a tool the case needs is missing.
 set -uo pipefail
 
-readonly built_program=${1:?usage: close_paths.sh PROGRAM EXAMPLES_FOLDER [--settings-required]}
-readonly examples=${2:?usage: close_paths.sh PROGRAM EXAMPLES_FOLDER [--settings-required]}
+readonly usage="usage: close_paths.sh PROGRAM EXAMPLES_FOLDER CASE [--settings-required]"
+readonly built_program=${1:?$usage}
+readonly examples=${2:?$usage}
+readonly case_name=${3:?$usage}
 settings_required=false
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly here
-[[ ${3:-} == --settings-required ]] && settings_required=true
+[[ ${4:-} == --settings-required ]] && settings_required=true
+
+case $case_name in
+frame | close_button | alt_x | alt_f4 | title_close_box | taskbar_close | script) ;;
+*)
+    echo "$usage" >&2
+    exit 2
+    ;;
+esac
 
 # The Close button's middle in the window's client area: the top band's edge (1) plus the
 # button's designed place (464, 39) plus half its size (73 x 25).
@@ -26,9 +40,11 @@ readonly close_button_x=$((1 + 464 + 73 / 2)) close_button_y=$((1 + 39 + 25 / 2)
 # The inside of the result pane (client area 1, 105, 564 x 449), less its edge and scroll bar.
 readonly pane_crop=520x420+6+110
 
-log() { printf 'close_paths: %s\n' "$*" >&2; }
+log() { printf 'close_paths %s: %s\n' "$case_name" "$*" >&2; }
 
-for tool in Xvfb xdpyinfo openbox xdotool xprop xwininfo import identify; do
+tools=(Xvfb xdpyinfo openbox xdotool xprop xwininfo import identify)
+[[ $case_name == taskbar_close ]] && tools+=(wmctrl)
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
         log "SKIP: $tool is not installed"
         exit 77
@@ -152,6 +168,20 @@ pane_darkest() {
         identify -format '%[fx:minima]' "$work/pane.png"
 }
 
+# Waits (20 s at most: only so that a broken run ends) until the pane's darkest shade passes
+# the awk test TEST on d, as the pane shows what it is to show once painted and, after a check,
+# once the check is over; true when it did. The shade last seen is left in $darkest.
+darkest=""
+pane_comes_to() {
+    local test=$1 deadline=$((SECONDS + 20))
+    while :; do
+        darkest=$(pane_darkest)
+        [[ -n $darkest ]] && awk -v d="$darkest" "BEGIN { exit !($test) }" && return 0
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
 close_button() { xdotool mousemove --window "$window" "$close_button_x" "$close_button_y" click 1; }
 alt_x() { xdotool key --clearmodifiers alt+x; }
 alt_f4() { xdotool key --clearmodifiers alt+F4; }
@@ -165,63 +195,59 @@ title_close_box() {
 }
 taskbar_close() { wmctrl -i -c "$window"; }
 
-close_paths=(close_button alt_x alt_f4 title_close_box)
-taskbar_skipped=false
-if command -v wmctrl >/dev/null; then
-    close_paths+=(taskbar_close)
-else
-    taskbar_skipped=true
-fi
+check_frame_and_empty_pane() {
+    # The window manager offers the frame of a resizable window that has a close box and can be
+    # minimised and maximised.
+    local actions action
+    actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+    for action in CLOSE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+        grep -qw "_NET_WM_ACTION_$action" <<<"$actions" ||
+            fail "the window manager does not offer $action: $actions"
+    done
+    # Started without a script, the pane is empty.
+    pane_comes_to 'd > 0.9' ||
+        fail "the result pane is not empty without a script (darkest shade ${darkest:-none})"
+}
 
-first=true
-for close in "${close_paths[@]}"; do
-    if ! start_program; then
-        fail "$close: the window did not appear"
-        continue
-    fi
-    if $first; then
-        first=false
-        # The window manager offers the frame of a resizable window that has a close box and
-        # can be minimised and maximised.
-        actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
-        for action in CLOSE MINIMIZE MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
-            grep -qw "_NET_WM_ACTION_$action" <<<"$actions" ||
-                fail "the window manager does not offer $action: $actions"
-        done
-        # Started without a script, the pane is empty.
-        darkest=$(pane_darkest)
-        if [[ -z $darkest ]] || ! awk -v d="$darkest" 'BEGIN { exit !(d > 0.9) }'; then
-            fail "the result pane is not empty without a script (darkest shade ${darkest:-none})"
-        fi
-    fi
-    "$close"
-    if program_ended_well; then
-        log "$close: ended with exit code 0"
-        check_settings "$close"
+case $case_name in
+frame)
+    if start_program; then
+        check_frame_and_empty_pane
+        alt_x
+        program_ended_well || fail "the program did not end well after Alt+X"
     else
-        fail "$close: the program did not end well"
+        fail "the window did not appear"
     fi
-done
-
-# A script with a syntax error: the interpreter's messages are in the pane when the window
-# comes up.
-if start_program "$examples/syntax_error.pl"; then
-    darkest=$(pane_darkest)
-    if [[ -z $darkest ]] || ! awk -v d="$darkest" 'BEGIN { exit !(d < 0.5) }'; then
-        fail "no text in the result pane after a check (darkest shade ${darkest:-none})"
+    ;;
+script)
+    # A script with a syntax error: the interpreter's messages are in the pane when the window
+    # comes up.
+    if start_program "$examples/syntax_error.pl"; then
+        pane_comes_to 'd < 0.5' ||
+            fail "no text in the result pane 20 s after the start (darkest shade ${darkest:-none})"
+        alt_x
+        program_ended_well || fail "the run with a script did not end well"
+    else
+        fail "the window did not appear for a script"
     fi
-    alt_x
-    program_ended_well || fail "the run with a script did not end well"
-else
-    fail "the window did not appear for a script"
-fi
+    ;;
+*)
+    if start_program; then
+        "$case_name"
+        if program_ended_well; then
+            log "ended with exit code 0"
+            check_settings "$case_name"
+        else
+            fail "the program did not end well"
+        fi
+    else
+        fail "the window did not appear"
+    fi
+    ;;
+esac
 
 if ((failures > 0)); then
     log "$failures check(s) failed"
     exit 1
 fi
-if $taskbar_skipped; then
-    log "SKIP: wmctrl is not installed; the taskbar's close was not tried (all else passed)"
-    exit 77
-fi
-log "all close paths passed"
+log "passed"
