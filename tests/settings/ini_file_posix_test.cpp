@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel::platform {
 namespace {
@@ -76,6 +78,39 @@ TEST_F(IniFileTest, RefusedStoresLeaveTheFileAsItWas) {
     EXPECT_EQ(ReadWholeFile(file_), before);
     EXPECT_EQ(NamesIn(folder_.Path()), (std::vector<std::string>{"Vantrel.ini", "sub.ini"}))
         << "no fresh file left behind";
+}
+
+// An ordinary user's own settings file made read-only (0444, in a folder the user may write)
+// is left alone, though a rename over it would go through: the permission is the user's say.
+// Where the tests run as the superuser, who may write anything, the stores are made by a child
+// that has become an ordinary user (nobody), to whom the folder and the file are given.
+TEST_F(IniFileTest, AnOrdinaryUsersReadOnlyFileIsNotWritten) {
+    const std::string before = "[start]\r\noption=-wc\r\n";
+    const fs::path folder = folder_.Path() / "own";
+    fs::create_directory(folder);
+    const std::string file = (folder / "Vantrel.ini").string();
+    WriteWholeFile(file, before);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    const auto store = [&] {
+        return std::string(WriteProfileString(file, "start", "option", "-c") ? "stored"
+                                                                             : "refused");
+    };
+    std::string told;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.c_str(), testing::kNobody, testing::kNobody), 0);
+        ASSERT_EQ(::chown(file.c_str(), testing::kNobody, testing::kNobody), 0);
+        const std::optional<std::string> asNobody = testing::RunAsNobody(store);
+        if (!asNobody) {
+            GTEST_SKIP() << "cannot drop the superuser's rights";
+        }
+        told = *asNobody;
+    } else {
+        told = store();
+    }
+    EXPECT_EQ(told, "refused");
+    EXPECT_EQ(ReadWholeFile(file), before);
+    EXPECT_EQ(PermissionBits(file), 0444u);
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"Vantrel.ini"}) << "a temporary was left";
 }
 
 // What a killed store can leave: a hidden temporary named after the file, the writer's process
