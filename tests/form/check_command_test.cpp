@@ -1,7 +1,6 @@
 // The Check button: command line, panes, the wait-failure notice, the launch failure offer
 // and a pane that refuses its text.
 #include "build_config.hpp"
-#include "core/pane_text.hpp"
 #include "form_fixture.hpp"
 
 namespace vantrel::testing {
@@ -87,13 +86,24 @@ TEST_F(FormTest, MessagesTakenInWhileTheChildWritesShowAsTheWholeText) {
     form->Edit2->SetText("x.pl");
     std::string shownBefore;
     headless::GetState().pendingEvents = [&] { EXPECT_EQ(form->Memo3->Text(), shownBefore); };
+    // Every line break one "\n", the zero byte its sign, every other byte as it came.
+    const std::string shown = std::string("a\nb\nc\n\xE2\x90\x80z\n\xe6\x97\xa5\xff\n") +
+                              std::string(70000, 'x') + "\nx.pl syntax OK\n";
     // The short lines a byte a wait and the long one with the rest at the end; then every
     // byte written before a wait.
     for (const int waits : {40, static_cast<int>(written.size())}) {
+        SCOPED_TRACE(waits);
         Fake().waitRounds = waits;
         shownBefore = form->Memo3->Text();
         ClickCheck();
-        EXPECT_TRUE(form->Memo3->Text() == core::PaneTextFromBytes(written)) << waits;
+        // Where the two first differ, with what surrounds it there.
+        const std::string text = form->Memo3->Text();
+        const auto [differs, _] =
+            std::mismatch(text.begin(), text.end(), shown.begin(), shown.end());
+        const auto at = static_cast<std::size_t>(differs - text.begin());
+        const std::size_t from = at < 20 ? 0 : at - 20;
+        EXPECT_EQ(text.substr(from, 40), shown.substr(from, 40)) << "at byte " << at;
+        EXPECT_EQ(text.size(), shown.size());
     }
 
     // A check ended by Stop shows what was written, then the notice.
