@@ -34,6 +34,15 @@ std::vector<CommandLine> UnstartableCommands();
 // The exit code the runner gives a child it stopped.
 int StoppedExitCode();
 
+// A control that asks for a stop only once it has looked `looks` times: far more looks than
+// the run takes when the runner does as it should, they end a run that would otherwise wait
+// for ever, which run.stopped then tells. The count only keeps a failing test from hanging.
+inline ChildRunControl StopAfterLooks(int looks) {
+    ChildRunControl control;
+    control.whileWaiting = [left = looks]() mutable { return --left < 0; };
+    return control;
+}
+
 TEST_P(RunChildTest, FeedsTheInputFromItsPositionToItsEndThenClosesIt) {
     // Empty: the child reads the end at once. One transfer exactly: the end is found by a
     // read of nothing. The child echoes it all back, which it can do only once the input's
@@ -140,24 +149,16 @@ TEST_P(RunChildTest, PassesAStreamsExceptionOn) {
     }
 }
 
-// Stop: the child and, where this system ends them with it, what it started, at once; what was
-// collected is kept.
-TEST_P(RunChildTest, StopEndsTheChildAtOnceAndKeepsWhatWasCollected) {
+// Stop: the child, ended by the request itself (its exit code says so), and what it started;
+// what was collected is kept.
+TEST_P(RunChildTest, StopEndsTheChildAndWhatItStartedAndKeepsWhatWasCollected) {
     ByteStream input;
     ByteStream output;
     ByteStream error;
-    std::chrono::steady_clock::time_point asked{};
     ChildRunControl control;
-    control.whileWaiting = [&] {
-        if (Contents(output) != "started") {
-            return false;
-        }
-        asked = std::chrono::steady_clock::now();
-        return true;
-    };
+    control.whileWaiting = [&] { return Contents(output) == "started"; };
     const ChildRun run = RunWith(Helper({"grandchild=sleep", "say=started", "sleep=forever"}),
                                  input, output, error, control);
-    const auto elapsed = std::chrono::steady_clock::now() - asked;
 
     EXPECT_TRUE(run.launched);
     EXPECT_TRUE(run.stopped);
@@ -165,44 +166,42 @@ TEST_P(RunChildTest, StopEndsTheChildAtOnceAndKeepsWhatWasCollected) {
     EXPECT_FALSE(run.waitFailed);
     EXPECT_EQ(run.exitCode, StoppedExitCode());
     EXPECT_EQ(Contents(output), "started");
-    EXPECT_LT(elapsed, std::chrono::seconds(1));
     ExpectWhatItStartedEnded(Contents(error));
 }
 
 // A child that ends by itself takes what it left running with it, though that keeps the pipes
-// open: the run ends with the child.
+// open: the run ends with the child, not with the grandchild, which sleeps far longer than
+// the looks allowed here last.
 TEST_P(RunChildTest, EndsWithTheChildThoughAGrandchildKeepsItsPipesOpen) {
-    const auto start = std::chrono::steady_clock::now();
-    const Outcome outcome = Run({"grandchild=sleep", "say=child done", "exit=6"});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const Outcome outcome =
+        Run({"grandchild=sleep", "say=child done", "exit=6"}, "", 0, StopAfterLooks(500));
     EXPECT_FALSE(outcome.run.stopped);
     EXPECT_EQ(outcome.run.exitCode, 6);
     EXPECT_EQ(outcome.output, "child done");
     ExpectWhatItStartedEnded(outcome.error);
 }
 
-// The caller looks after its window between the waits while a quiet child runs, never later
-// than a wait after the last look.
-TEST_P(RunChildTest, LetsTheCallerRunBetweenWaits) {
-    using Clock = std::chrono::steady_clock;
-    int looks = 0;
-    Clock::time_point last = Clock::now();
-    Clock::duration longestGap{};
+// The caller looks after its window while a quiet child runs, and the looks keep coming: the
+// child, silent after its first words, would sleep a minute, and only a stop asked for at the
+// tenth look after those words ends it. (How often the looks come is measured in bench/.)
+TEST_P(RunChildTest, LetsTheCallerRunWhileAQuietChildRuns) {
+    ByteStream input;
+    ByteStream output;
+    ByteStream error;
+    int looksWhileRunning = 0;
     ChildRunControl control;
     control.whileWaiting = [&] {
-        ++looks;
-        const Clock::time_point now = Clock::now();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        return false;
+        if (Contents(output) == "started") {
+            ++looksWhileRunning;
+        }
+        return looksWhileRunning >= 10;
     };
-    const Outcome outcome = Run({"sleep=400", "say=done"}, "", 0, control);
-    EXPECT_FALSE(outcome.run.stopped);
-    EXPECT_EQ(outcome.run.exitCode, 0);
-    EXPECT_EQ(outcome.output, "done");
-    EXPECT_GE(looks, 5);
-    // Waits of kWaitSliceMilliseconds, with room for a slow system.
-    EXPECT_LT(longestGap, std::chrono::milliseconds(250));
+    const ChildRun run =
+        RunWith(Helper({"say=started", "sleep=60000", "say=done"}), input, output, error, control);
+    EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(run.exitCode, StoppedExitCode());
+    EXPECT_EQ(Contents(output), "started");
+    EXPECT_EQ(looksWhileRunning, 10);
 }
 
 // A flood on standard error ends the child at once and keeps nothing past the limit; one on

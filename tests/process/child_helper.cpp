@@ -6,10 +6,19 @@
 //   fds             writes the numbers of its open descriptors, each followed by a blank
 //   ignore-term     ignores SIGTERM from here on
 //   signal=N        raises signal N
+//   daemon=HOW      starts a process that leaves the helper's process group (HOW: setsid, or
+//                   setpgrp for a group of its own in the same session; with "+fork" it forks
+//                   again and the middle process ends, as a daemon does to lose its parent);
+//                   the process that stays tells its id as "daemon ID\n" on standard error,
+//                   then lets go of the helper's standard streams and sleeps for ever. The
+//                   helper goes on once it has told.
+//   tell-pid        tells the helper's own id as "child ID\n" on standard error
 #include "../common/child_helper.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +47,66 @@ void ListDescriptors() {
     }
     ::closedir(dir);
     WriteAll(Stream::Output, list.data(), list.size());
+}
+
+void Tell(const char* what, pid_t pid) {
+    const std::string line = std::string(what) + " " + std::to_string(pid) + "\n";
+    WriteAll(Stream::Error, line.data(), line.size());
+}
+
+// See daemon=HOW above. The process that stays writes a byte to `ready` once it has told its
+// id, so that the helper goes on only then.
+void StartDaemon(std::string_view how) {
+    const bool forkAgain = how.ends_with("+fork");
+    const std::string_view leave = forkAgain ? how.substr(0, how.size() - 5) : how;
+    if (leave != "setsid" && leave != "setpgrp") {
+        Fail("unknown daemon: " + std::string(how));
+    }
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        Fail("pipe failed");
+    }
+    const pid_t first = ::fork();
+    if (first < 0) {
+        Fail("fork failed");
+    }
+    if (first == 0) {
+        ::close(ready[0]);
+        if ((leave == "setsid" ? ::setsid() : ::setpgid(0, 0)) < 0) {
+            Fail("cannot leave the group");
+        }
+        if (forkAgain) {
+            const pid_t second = ::fork();
+            if (second < 0) {
+                Fail("fork failed");
+            }
+            if (second > 0) {
+                std::_Exit(0);
+            }
+        }
+        Tell("daemon", ::getpid());
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) {
+            Fail("cannot tell the helper");
+        }
+        ::close(ready[1]);
+        const int nothing = ::open("/dev/null", O_RDWR);
+        for (int fd = 0; fd < 3; ++fd) {
+            ::dup2(nothing, fd);
+        }
+        for (;;) {
+            ::pause();
+        }
+    }
+    ::close(ready[1]);
+    char byte;
+    if (::read(ready[0], &byte, 1) != 1) {
+        Fail("the daemon did not start");
+    }
+    ::close(ready[0]);
+    if (forkAgain) {
+        ::waitpid(first, nullptr, 0); // the middle process, which has ended
+    }
 }
 
 } // namespace
@@ -120,6 +189,10 @@ bool SystemAction(std::string_view name, std::string_view value, std::span<const
         ListDescriptors();
     } else if (name == "ignore-term") {
         ::signal(SIGTERM, SIG_IGN);
+    } else if (name == "daemon") {
+        StartDaemon(value);
+    } else if (name == "tell-pid") {
+        Tell("child", ::getpid());
     } else if (name == "signal") {
         const int signal = static_cast<int>(Number(value));
         ::signal(signal, SIG_DFL);

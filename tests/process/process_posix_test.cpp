@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +22,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace vantrel::platform::posix {
 namespace {
@@ -50,9 +54,15 @@ std::size_t CountOpenDescriptors() {
     return count;
 }
 
-// Whether process `pid` is gone (or a zombie waiting for someone else) within a few seconds.
+// Whether no process has the id `pid`: it has ended and been reaped.
+bool Gone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Whether process `pid` is gone (or a zombie waiting for someone else), waited for: something
+// other than this program ends it. The deadline only keeps a failing test from hanging.
 bool EndsSoon(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         if (::kill(pid, 0) != 0 && errno == ESRCH) {
             return true;
@@ -67,11 +77,28 @@ bool EndsSoon(pid_t pid) {
     return false;
 }
 
+// The ids the helper's processes told on standard error in lines "WHAT ID".
+std::vector<pid_t> ToldIds(const std::string& error, const std::string& what) {
+    std::vector<pid_t> ids;
+    std::istringstream lines(error);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(what + " ")) {
+            ids.push_back(std::atoi(line.c_str() + what.size() + 1));
+        }
+    }
+    return ids;
+}
+
 // The pid the helper's grandchild action tells on standard error; 0 when it told none.
 pid_t GrandchildOf(const std::string& error) {
-    const std::size_t at = error.find("grandchild ");
-    return at == std::string::npos ? 0 : std::atoi(error.c_str() + at + 11);
+    const std::vector<pid_t> ids = ToldIds(error, "grandchild");
+    return ids.empty() ? 0 : ids.front();
 }
+
+// Daemons of every kind the helper starts: out of the group, in a session or a group of their
+// own, and the same once more after a second fork, so that their parent is gone.
+const std::vector<std::string> kDaemons = {"daemon=setsid", "daemon=setpgrp", "daemon=setsid+fork",
+                                           "daemon=setpgrp+fork"};
 
 bool SigpipeIn(const sigset_t& set) {
     return sigismember(&set, SIGPIPE) == 1;
@@ -125,11 +152,12 @@ protected:
 
     static bool EndsTheChildOnAnException() { return true; }
 
-    // The grandchild the helper told of in `error` is ended with the child's group.
+    // The grandchild the helper told of in `error` is ended with the child, and reaped, by
+    // the time the run returns.
     static void ExpectWhatItStartedEnded(const std::string& error) {
         const pid_t grandchildPid = GrandchildOf(error);
         ASSERT_GT(grandchildPid, 0) << error;
-        EXPECT_TRUE(EndsSoon(grandchildPid));
+        EXPECT_TRUE(Gone(grandchildPid));
     }
 
     Outcome Run(std::vector<std::string> actions, const std::string& input = "",
@@ -201,9 +229,9 @@ TEST_P(RunChildTest, StopsFeedingAChildThatDoesNotReadItsInput) {
 
 // A grandchild that keeps writing to the pipes does not keep the run going either.
 TEST_P(RunChildTest, EndsWithTheChildThoughAGrandchildKeepsWritingToItsPipes) {
-    const auto start = std::chrono::steady_clock::now();
-    const Outcome outcome = Run({"grandchild=write", "say=child done", "exit=6"});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const Outcome outcome =
+        Run({"grandchild=write", "say=child done", "exit=6"}, "", 0, StopAfterLooks(500));
+    EXPECT_FALSE(outcome.run.stopped);
     EXPECT_EQ(outcome.run.exitCode, 6);
     EXPECT_NE(outcome.output.find("child done"), std::string::npos);
     ExpectWhatItStartedEnded(outcome.error);
@@ -255,15 +283,167 @@ TEST_P(RunChildTest, StopKillsAChildThatIgnoresTheRequestAfterTheGraceTime) {
     int looks = 0;
     ChildRunControl control;
     control.whileWaiting = [&] { return ++looks >= 5; };
-    const auto start = std::chrono::steady_clock::now();
     const Outcome outcome =
         Run({"ignore-term", "grandchild=sleep", "say=started", "sleep=forever"}, "", 0, control);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(outcome.run.stopped);
     EXPECT_FALSE(outcome.run.waitFailed);
     EXPECT_EQ(outcome.output, "started");
     EXPECT_EQ(outcome.run.exitCode, 128 + SIGKILL);
     ExpectWhatItStartedEnded(outcome.error);
+}
+
+// What a check starts and sends out of its group, into a session or a group of its own and
+// away from its parent, ends with the check all the same, and is reaped by the time the run
+// returns: when the check is stopped, also when it and they ignore SIGTERM, and when the
+// check ends by itself.
+TEST_P(RunChildTest, EndsWhatLeftTheGroupWithTheCheck) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        bool stop;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"stopped", {}, {"say=ready", "sleep=forever"}, true, 128 + SIGTERM},
+        {"stopped, ignoring SIGTERM",
+         {"ignore-term"},
+         {"say=ready", "sleep=forever"},
+         true,
+         128 + SIGKILL},
+        {"ending by itself", {}, {"exit=5"}, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> actions = c.before;
+        actions.insert(actions.end(), kDaemons.begin(), kDaemons.end());
+        actions.insert(actions.end(), c.after.begin(), c.after.end());
+        ByteStream input;
+        ByteStream output;
+        ByteStream error;
+        ChildRunControl control;
+        control.whileWaiting = [&] { return c.stop && Contents(output) == "ready"; };
+        const ChildRun run = RunWith(Helper(actions), input, output, error, control);
+        EXPECT_EQ(run.stopped, c.stop);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::vector<pid_t> daemons = ToldIds(Contents(error), "daemon");
+        EXPECT_EQ(daemons.size(), kDaemons.size()) << Contents(error);
+        for (const pid_t daemon : daemons) {
+            EXPECT_TRUE(Gone(daemon)) << "daemon " << daemon << " left running";
+        }
+    }
+}
+
+// The check program (check_program.cpp) run as a child of this test, its standard output
+// read through a pipe.
+class CheckProgram {
+public:
+    CheckProgram(const std::string& ending, const std::vector<std::string>& actions) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            return;
+        }
+        output_ = fds[0];
+        std::vector<std::string> arguments = {VANTREL_CHECK_PROGRAM, ending, VANTREL_CHILD_HELPER};
+        arguments.insert(arguments.end(), actions.begin(), actions.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, fds[1], 1);
+        if (::posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&files);
+        ::close(fds[1]);
+    }
+
+    ~CheckProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+        if (output_ >= 0) {
+            ::close(output_);
+        }
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    // What it wrote up to and with "ready\n", or all it wrote should it end before.
+    std::string ReadUntilReady() {
+        std::string text;
+        char buffer[4096];
+        while (!text.ends_with("ready\n")) {
+            const ssize_t got = ::read(output_, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        return text;
+    }
+
+    int Wait() {
+        int status = 0;
+        ::waitpid(std::exchange(pid_, -1), &status, 0);
+        return status;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+};
+
+// However the program running a check ends while the check runs, in order or by a signal,
+// caught or not, and even by SIGKILL, the guard ends the whole check: the child, its
+// grandchild in the group, and daemons of every kind out of it.
+TEST_F(ProcessStateTest, NothingOfACheckOutlivesTheProgramRunningIt) {
+    struct Case {
+        const char* name;
+        const char* ending; // see check_program.cpp
+        int signal;         // sent once the check runs; 0: none
+    };
+    const Case cases[] = {
+        {"std::exit", "exit", 0},
+        {"SIGTERM", "wait", SIGTERM},
+        {"SIGINT", "wait", SIGINT},
+        {"SIGHUP", "wait", SIGHUP},
+        {"caught SIGTERM", "catch", SIGTERM},
+        {"SIGKILL", "wait", SIGKILL},
+    };
+    std::vector<std::string> actions = {"tell-pid", "grandchild=sleep"};
+    actions.insert(actions.end(), kDaemons.begin(), kDaemons.end());
+    actions.insert(actions.end(), {"say=ready", "sleep=forever"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckProgram program(c.ending, actions);
+        ASSERT_GT(program.Pid(), 0);
+        const std::string told = program.ReadUntilReady();
+        ASSERT_TRUE(told.ends_with("ready\n")) << told;
+        if (c.signal != 0) {
+            ::kill(program.Pid(), c.signal);
+        }
+        const int status = program.Wait();
+        if (c.signal != 0 && std::string(c.ending) == "wait") {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        std::vector<pid_t> ids = ToldIds(told, "daemon");
+        EXPECT_EQ(ids.size(), kDaemons.size()) << told;
+        for (const char* what : {"child", "grandchild"}) {
+            const std::vector<pid_t> more = ToldIds(told, what);
+            ASSERT_EQ(more.size(), 1u) << told;
+            ids.push_back(more.front());
+        }
+        for (const pid_t id : ids) {
+            EXPECT_TRUE(EndsSoon(id)) << id << " left running";
+        }
+    }
 }
 
 // A child outlives no program of ours: killed by the system, the program takes its child with
