@@ -3,6 +3,8 @@
 #include "build_config.hpp"
 #include "form_fixture.hpp"
 
+#include <algorithm>
+
 namespace vantrel::testing {
 namespace {
 
