@@ -21,6 +21,7 @@ add_library(vantrel_posix STATIC
   platform/posix/program_arguments_posix.cpp
   platform/posix/program_file_posix.cpp
   platform/posix/program_start_posix.cpp
+  platform/posix/project_files_posix.cpp
   platform/posix/settings_place_posix.cpp
   platform/posix/shortcuts_posix.cpp
   platform/posix/stream_memory_posix.cpp

@@ -15,6 +15,7 @@ add_library(vantrel_win32 STATIC
   ${VANTREL_WIN32_SERVICES}/paths_win32.cpp
   ${VANTREL_WIN32_SERVICES}/program_file_win32.cpp
   ${VANTREL_WIN32_SERVICES}/program_start_win32.cpp
+  ${VANTREL_WIN32_SERVICES}/project_files_win32.cpp
   ${VANTREL_WIN32_SERVICES}/settings_place_win32.cpp
   ${VANTREL_WIN32_SERVICES}/shell_win32.cpp
   ${VANTREL_WIN32_SERVICES}/shortcuts_win32.cpp
