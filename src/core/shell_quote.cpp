@@ -11,13 +11,17 @@ bool HoldsAny(std::string_view text, std::string_view bytes) {
 const std::string_view kLineBreakOrNul("\n\r\0", 3);
 
 std::string NotAnOption(std::string_view word) {
-    return word.starts_with('-') ? "./" + std::string(word) : std::string(word);
+    std::string path = word.starts_with('-') ? "./" : "";
+    path.append(word);
+    return path;
 }
 
 std::optional<std::string> CmdFileName(std::string_view name) {
     if (name.empty() || HoldsAny(name, kLineBreakOrNul) || HoldsAny(name, "\"%"))
         return std::nullopt;
-    return "\"" + std::string(name) + "\"";
+    std::string quoted = "\"";
+    quoted.append(name).append("\"");
+    return quoted;
 }
 
 } // namespace
