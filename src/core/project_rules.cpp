@@ -170,7 +170,7 @@ std::vector<IncludeFolder> ProjectIncludeFolders(const ProjectFiles& files,
         }
     }
     AddFolder(folders, files, FolderUnder(base, "lib", style),
-              "project library (root found by " + root->marker + ")", style);
+              "project library, root found by " + root->marker, style);
     AddFolder(folders, files, FolderUnder(base, "blib/lib", style), "built modules (blib)", style);
     AddFolder(folders, files, FolderUnder(base, "blib/arch", style), "built modules (blib)", style);
     AddFolder(folders, files, FolderUnder(base, "local/lib/perl5", style), "carton folder", style);

@@ -50,7 +50,7 @@ TEST(CheckPlan, ProjectScript) {
     EXPECT_EQ(DescribePlan(plan), "Interpreter: perl\n"
                                   "Working folder: /home/u/p (project root, found by cpanfile)\n"
                                   "Include folders added:\n"
-                                  "  /home/u/p/lib (project library (root found by cpanfile))\n"
+                                  "  /home/u/p/lib (project library, root found by cpanfile)\n"
                                   "  /home/u/p/local/lib/perl5 (carton folder)\n"
                                   "  /home/u/p/local/lib/perl5/x86_64-linux (carton folder, "
                                   "this perl's architecture)\n"

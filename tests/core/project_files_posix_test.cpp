@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -146,52 +145,35 @@ TEST(ProjectFilesPosix, MissingModuleNamedAndFound) {
     EXPECT_TRUE(SaysSyntaxOk(output)) << output;
 }
 
-TEST(ProjectFilesPosix, AnswersOfThisSystem) {
+// What only POSIX systems have: a FIFO named like a script, and a link to a folder.
+TEST(ProjectFilesPosix, FifosAndLinks) {
     const FixtureCopy fixture;
     const auto& files = platform::ProjectFileSystem();
     const std::string folder = fixture.Path("odd");
     fs::create_directories(folder + "/sub");
-    std::ofstream(folder + "/lib") << "a file named lib";
-    // A first line of a megabyte, read only as far as asked.
-    std::ofstream(folder + "/long.pl")
-        << "#!/usr/bin/perl -w" << std::string(1 << 20, 'w') << "T\n";
     ASSERT_EQ(::mkfifo((folder + "/fifo.pl").c_str(), 0600), 0);
     fs::create_directory_symlink(folder + "/sub", folder + "/link");
 
-    EXPECT_TRUE(files.IsFolder(folder + "/sub"));
-    EXPECT_FALSE(files.IsFolder(folder + "/lib"));
-    EXPECT_TRUE(files.IsFile(folder + "/lib"));
-    EXPECT_FALSE(files.IsFile(folder + "/sub"));
     EXPECT_FALSE(files.IsFile(folder + "/fifo.pl"));
-    EXPECT_FALSE(files.IsFile(folder + "/none"));
-    EXPECT_EQ(files.Head(folder + "/long.pl", 18), "#!/usr/bin/perl -w");
-    EXPECT_EQ(files.Head(folder + "/lib", 1000), "a file named lib");
     // A FIFO with no writer would hold a read for ever: it is no file to read.
     EXPECT_EQ(files.Head(folder + "/fifo.pl", 100), std::nullopt);
-    EXPECT_EQ(files.Head(folder + "/sub", 100), std::nullopt);
-
-    auto entries = files.ListFolder(folder);
-    ASSERT_TRUE(entries.has_value());
+    // A link counts as what it leads to when asked about, but a listing does not enter it.
+    EXPECT_TRUE(files.IsFolder(folder + "/link"));
     std::map<std::string, bool> listed;
-    for (const FolderEntry& entry : *entries)
+    const auto listing = files.ListFolder(folder);
+    ASSERT_TRUE(listing.has_value());
+    for (const FolderEntry& entry : *listing)
         listed[entry.name] = entry.folder;
-    EXPECT_EQ(listed, (std::map<std::string, bool>{{"fifo.pl", false},
-                                                   {"lib", false},
-                                                   {"link", false}, // a link is not entered
-                                                   {"long.pl", false},
-                                                   {"sub", true}}));
-    EXPECT_EQ(files.ListFolder(folder + "/none"), std::nullopt);
+    EXPECT_EQ(listed,
+              (std::map<std::string, bool>{{"fifo.pl", false}, {"link", false}, {"sub", true}}));
 
-    // The plan of a script whose lib is a file, whose first line is too long to hold its -T,
-    // and whose folder holds a FIFO: none of it is taken.
     CheckRequest request;
-    request.scriptPath = folder + "/long.pl";
+    request.scriptPath = folder + "/fifo.pl";
     request.option = "-c";
     request.home = fixture.Home();
     const CheckPlan plan = PlanCheck(files, request);
-    EXPECT_EQ(plan.arguments, (std::vector<std::string>{"perl", "-c", "--", folder + "/long.pl"}));
-    request.scriptPath = folder + "/fifo.pl";
-    EXPECT_EQ(PlanCheck(files, request).taintSwitch, "");
+    EXPECT_EQ(plan.taintSwitch, "");
+    EXPECT_EQ(plan.arguments, (std::vector<std::string>{"perl", "-c", "--", folder + "/fifo.pl"}));
 }
 
 } // namespace

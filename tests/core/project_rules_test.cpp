@@ -179,7 +179,7 @@ TEST(ProjectIncludeFolders, WhatExistsUnderTheRoot) {
     });
     const ProjectRoot p{"/p", "cpanfile"};
     using Folders = std::vector<IncludeFolder>;
-    const IncludeFolder lib{"/p/lib", "project library (root found by cpanfile)"};
+    const IncludeFolder lib{"/p/lib", "project library, root found by cpanfile"};
     const IncludeFolder blibLib{"/p/blib/lib", "built modules (blib)"};
     const IncludeFolder blibArch{"/p/blib/arch", "built modules (blib)"};
     const IncludeFolder carton{"/p/local/lib/perl5", "carton folder"};
