@@ -3,7 +3,8 @@
 // and panes that fill fast.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,86 @@
 #include "platform/win32/wide_text.hpp"
 #include "window_fixture.hpp"
 
+// The rich edit's messages, after the window system's declarations as the toolkit makes them.
+#include <richedit.h>
+
 namespace vantrel::testing {
 namespace {
 
 using WindowCheckTest = Win32WindowTest;
-using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+// Counts the characters a control is handed while this lives, however they come: set as its
+// text, streamed in, or put over its selection. A control laid out again with the pane's whole
+// text is handed all of it. One at a time.
+class HandedCharacters {
+public:
+    explicit HandedCharacters(HWND control) : control_(control) {
+        current_ = this;
+        previous_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+            control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HandedCharacters::Procedure)));
+    }
+    ~HandedCharacters() {
+        ::SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        current_ = nullptr;
+    }
+    HandedCharacters(const HandedCharacters&) = delete;
+    HandedCharacters& operator=(const HandedCharacters&) = delete;
+
+    std::size_t Count() const { return count_; }
+
+private:
+    // The stream's own reader, and where it counts what that reader gives.
+    struct CountedStream {
+        EDITSTREAMCALLBACK read;
+        DWORD_PTR cookie;
+        std::size_t bytes = 0;
+    };
+
+    static DWORD CALLBACK CountStream(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* given) {
+        auto& counted = *reinterpret_cast<CountedStream*>(cookie);
+        const DWORD error = counted.read(counted.cookie, buffer, size, given);
+        counted.bytes += static_cast<std::size_t>(*given);
+        return error;
+    }
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        HandedCharacters& self = *current_;
+        switch (message) {
+        case WM_SETTEXT:
+        case EM_REPLACESEL:
+            if (lParam != 0)
+                self.count_ += std::wcslen(reinterpret_cast<const wchar_t*>(lParam));
+            break;
+        case EM_SETTEXTEX:
+            if (lParam != 0)
+                self.count_ += reinterpret_cast<const SETTEXTEX*>(wParam)->codepage == 1200
+                                   ? std::wcslen(reinterpret_cast<const wchar_t*>(lParam))
+                                   : std::strlen(reinterpret_cast<const char*>(lParam));
+            break;
+        case EM_STREAMIN: {
+            auto* stream = reinterpret_cast<EDITSTREAM*>(lParam);
+            CountedStream counted{stream->pfnCallback, stream->dwCookie};
+            EDITSTREAM wrapped = *stream;
+            wrapped.dwCookie = reinterpret_cast<DWORD_PTR>(&counted);
+            wrapped.pfnCallback = &CountStream;
+            const LRESULT result = ::CallWindowProcW(self.previous_, window, message, wParam,
+                                                     reinterpret_cast<LPARAM>(&wrapped));
+            stream->dwError = wrapped.dwError;
+            self.count_ +=
+                (wParam & SF_UNICODE) != 0 ? counted.bytes / sizeof(wchar_t) : counted.bytes;
+            return result;
+        }
+        default:
+            break;
+        }
+        return ::CallWindowProcW(self.previous_, window, message, wParam, lParam);
+    }
+
+    static inline HandedCharacters* current_ = nullptr;
+    HWND control_;
+    WNDPROC previous_ = nullptr;
+    std::size_t count_ = 0;
+};
 
 // Waiting events run inside the handler that lets them; a handler queued meanwhile waits for
 // the main loop, which runs it once that handler is over. One queued before the loop runs
@@ -126,12 +198,14 @@ TEST_F(WindowCheckTest, TheBusyPointerShowsOverThePane) {
 }
 
 // A hidden pane keeps its text out of its control, which never lays it out: a long line that
-// the control would take many seconds to wrap goes in at once. Shown, the pane shows it.
-TEST_F(WindowCheckTest, AHiddenPaneTakesALongLineAtOnce) {
+// the control would take many seconds to wrap is not handed to it. Shown, the pane shows it.
+TEST_F(WindowCheckTest, AHiddenPaneKeepsALongLineOutOfItsControl) {
     const std::string text = "出力\n" + std::string(40000, 'x') + "\n";
-    const Clock::time_point start = Clock::now();
-    form->Memo2->SetText(text);
-    EXPECT_LT(SecondsSince(start), 1.0);
+    {
+        const HandedCharacters handed(Handle(form->Memo2));
+        form->Memo2->SetText(text);
+        EXPECT_EQ(handed.Count(), 0u);
+    }
     EXPECT_EQ(RawText(Handle(form->Memo2)), L"");
     EXPECT_EQ(form->Memo2->Text(), text);
 
@@ -156,9 +230,16 @@ TEST_F(WindowCheckTest, ANoticeIsAddedToTheShownResult) {
     ::SendMessageW(pane, EM_LINESCROLL, 0, 20);
     const LRESULT firstLine = ::SendMessageW(pane, EM_GETFIRSTVISIBLELINE, 0, 0);
 
-    const Clock::time_point start = Clock::now();
-    form->Memo3->Lines.Add("チェックを中止しました。");
-    const double seconds = SecondsSince(start);
+    std::size_t handed = 0;
+    {
+        const HandedCharacters counting(pane);
+        form->Memo3->Lines.Add("チェックを中止しました。");
+        handed = counting.Count();
+    }
+    // Laying the long line out again would take over a second: the control is handed the
+    // notice and its line break, not the text it already shows.
+    EXPECT_GT(handed, 0u) << "the notice was not seen reaching the control";
+    EXPECT_LE(handed, std::wstring(L"チェックを中止しました。\r").size());
 
     // Compared whole, printed in part: the long line would fill the log.
     const std::string expected = longLine + "\n" + result + "チェックを中止しました。\n";
@@ -173,8 +254,6 @@ TEST_F(WindowCheckTest, ANoticeIsAddedToTheShownResult) {
                    reinterpret_cast<LPARAM>(&selEnd));
     EXPECT_EQ(selStart, 3u);
     EXPECT_EQ(selEnd, 5u);
-    // Laying the long line out again would take over a second.
-    EXPECT_LT(seconds, 0.5);
 }
 
 } // namespace
