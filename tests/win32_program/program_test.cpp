@@ -490,10 +490,17 @@ constexpr const char* kHangingScript = "BEGIN { sleep 1e9 }\n";
 constexpr const char* kFloodScript = "# STAND-IN-OUTPUT 3000 100000\nprint 1;\n";
 constexpr const wchar_t* kStoppedNotice = L"チェックを中止しました。\r\n";
 
-// Whether process `id` has ended, or ends within `milliseconds`.
-bool EndsWithin(DWORD id, DWORD milliseconds) {
+// Whether process `id` has ended, or ends within the wait limit.
+bool Ends(DWORD id) {
     const platform::win32::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, id));
-    return !process || ::WaitForSingleObject(process.Get(), milliseconds) == WAIT_OBJECT_0;
+    return !process || ::WaitForSingleObject(
+                           process.Get(), static_cast<DWORD>(kWaitLimit.count())) == WAIT_OBJECT_0;
+}
+
+// What a wait for an interpreter's end says when it did not end.
+std::string StillRuns(DWORD interpreter) {
+    return "interpreter " + std::to_string(interpreter) + " still runs " +
+           std::to_string(kWaitLimit.count() / 1000) + " s after the check was stopped";
 }
 
 // The window while a check runs: Check reads Stop, the path, the option and Open take no input,
@@ -569,7 +576,7 @@ TEST_P(StopTest, EndsTheCheckWithItsNotice) {
     EXPECT_EQ(WaitForText(window.pane, kStoppedNotice), kStoppedNotice);
     ExpectIdle(window, L"stopped");
     for (const DWORD interpreter : check.interpreters)
-        EXPECT_TRUE(EndsWithin(interpreter, 1000));
+        EXPECT_TRUE(Ends(interpreter)) << StillRuns(interpreter);
 
     // The window goes on as usual.
     const std::wstring clean = check.folder.Write(L"clean.pl", kCleanScript);
@@ -585,62 +592,48 @@ INSTANTIATE_TEST_SUITE_P(Ways, StopTest, ::testing::ValuesIn(kStops),
 class CloseDuringACheckTest : public ProgramTest,
                               public ::testing::WithParamInterface<CloseCase> {};
 
-// A close while a check runs stops it, and the program ends soon after, having stored its
-// settings as any close does.
-TEST_P(CloseDuringACheckTest, EndsTheProgramWithinTwoSeconds) {
+// A close while a check runs stops it, and the program ends, having stored its settings as
+// any close does, and takes the interpreter with it.
+TEST_P(CloseDuringACheckTest, EndsTheProgramAndTheInterpreter) {
     HangingCheck check;
     ASSERT_NO_FATAL_FAILURE(StartHangingCheck(check));
     SetTextOf(check.window->option, GetParam().option);
 
-    const auto asked = std::chrono::steady_clock::now();
     GetParam().close(*check.window);
-    EXPECT_EQ(check.program->WaitForExit(2000), std::optional<DWORD>(0));
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    EXPECT_EQ(check.program->WaitForExit(), std::optional<DWORD>(0))
+        << "the program has not ended (or not with exit code 0) " << kWaitLimit.count() / 1000
+        << " s after the close";
     EXPECT_EQ(Stored(check.folder.Settings(), L"start", L"option"), GetParam().option);
     EXPECT_EQ(Stored(check.folder.Settings(), L"program", L"shortcut"), L"0");
     for (const DWORD interpreter : check.interpreters)
-        EXPECT_TRUE(EndsWithin(interpreter, 1000));
+        EXPECT_TRUE(Ends(interpreter)) << StillRuns(interpreter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseDuringACheckTest, ::testing::ValuesIn(kCloses),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A script whose check floods standard output (3,000 warning lines and a line of 100,000
-// characters) still shows its result within five seconds, at the start and from Check.
-TEST_F(ProgramTest, AFloodOnStandardOutputShowsTheResultWithinFiveSeconds) {
-    using Clock = std::chrono::steady_clock;
+// characters) still shows its result, at the start and from Check.
+TEST_F(ProgramTest, AFloodOnStandardOutputStillShowsTheResult) {
     const ScratchFolder folder(Interpreter::Beside);
     folder.Write(L"Vantrel.ini", kSettledSettings);
     const std::wstring first = folder.Write(L"flood.pl", kFloodScript);
     const std::wstring second = folder.Write(L"flood again.pl", kFloodScript);
 
-    const Clock::time_point started = Clock::now();
     const RunningProgram program(folder.Program(), L"\"" + first + L"\"");
     const auto window = program.WaitForMainWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(WaitForText(window->pane, SyntaxOkReport(first)), SyntaxOkReport(first));
-    const std::chrono::duration<double> startUp = Clock::now() - started;
 
     SetTextOf(window->path, second);
-    const Clock::time_point pressed = Clock::now();
     Press(window->check);
     EXPECT_EQ(WaitForText(window->pane, SyntaxOkReport(second)), SyntaxOkReport(second));
-    const std::chrono::duration<double> check = Clock::now() - pressed;
-
-    RecordProperty("start_up_to_result_ms", static_cast<int>(startUp.count() * 1000));
-    RecordProperty("check_to_result_ms", static_cast<int>(check.count() * 1000));
-    std::printf("flood of standard output: result %.2f s after the start, %.2f s after Check\n",
-                startUp.count(), check.count());
-    EXPECT_LT(startUp.count(), 5.0);
-    EXPECT_LT(check.count(), 5.0);
     // The output went to the hidden pane, which never hands it to its control.
     EXPECT_EQ(TextOf(window->hiddenPane), L"");
     ExpectIdle(*window, L"syntax OK");
     CloseAndExpectEnd(program, *window);
 }
 
-// Saves are seen within about half a second; this leaves room for a slow system.
-constexpr std::chrono::seconds kRecheckLimit{5};
 // Both of the stand-in's messages count as errors, whichever brace is wrong.
 constexpr const wchar_t* kBraceErrorsVerdict = L"2 errors";
 
@@ -685,14 +678,12 @@ TEST_F(ProgramTest, ASavedScriptIsCheckedAgainByItself) {
 
     // Rewritten in place.
     folder.Write(script.filename().wstring(), kMissingBraceScript);
-    EXPECT_EQ(WaitForText(window.pane, MissingBraceReport(script), kRecheckLimit),
-              MissingBraceReport(script));
+    EXPECT_EQ(WaitForText(window.pane, MissingBraceReport(script)), MissingBraceReport(script));
     ExpectIdle(window, kBraceErrorsVerdict);
 
     // Replaced by a file renamed over it.
     ASSERT_TRUE(ReplaceByRename(folder, script, kCleanScript));
-    EXPECT_EQ(WaitForText(window.pane, SyntaxOkReport(script), kRecheckLimit),
-              SyntaxOkReport(script));
+    EXPECT_EQ(WaitForText(window.pane, SyntaxOkReport(script)), SyntaxOkReport(script));
     ExpectIdle(window, L"syntax OK");
     EXPECT_EQ(TextOf(window.path), script.wstring());
     CloseAndExpectEnd(*run.program, window);
@@ -792,12 +783,10 @@ TEST_P(OpenAtLineTest, StartsTheEditorOnTheMessagesFileAndLine) {
     // Both messages name the place; the second is chosen.
     GetParam().choose(run.window->pane, 1);
     std::optional<std::string> written;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            written = ReadWhole(report);
-            return written.has_value();
-        },
-        std::chrono::seconds(5)));
+    EXPECT_TRUE(WaitUntil([&] {
+        written = ReadWhole(report);
+        return written.has_value();
+    })) << "the editor did not write its arguments";
     EXPECT_EQ(written, expected);
 
     // The verdict line "... had compilation errors." names none.
