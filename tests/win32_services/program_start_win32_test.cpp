@@ -35,9 +35,16 @@ Strings Report(const testing::ScratchFolder& folder, const std::string& program,
     Strings command{program, out};
     command.insert(command.end(), arguments.begin(), arguments.end());
     EXPECT_EQ(StartProgram(command), std::nullopt) << program;
-    for (int waited = 0; waited < 1000 && !std::filesystem::exists(testing::PathFromUtf8(out));
-         ++waited)
+    // The helper writes its report whole (renamed into place) as its last step; the deadline
+    // only keeps a helper that never does from holding the suite.
+    constexpr int kDeadlineMs = 60000;
+    for (int waited = 0;
+         waited < kDeadlineMs && !std::filesystem::exists(testing::PathFromUtf8(out)); waited += 10)
         ::Sleep(10);
+    if (!std::filesystem::exists(testing::PathFromUtf8(out))) {
+        ADD_FAILURE() << program << " wrote no report within " << kDeadlineMs / 1000 << " s";
+        return {};
+    }
     const std::string bytes = testing::ReadWholeFile(testing::PathFromUtf8(out));
     std::filesystem::remove(testing::PathFromUtf8(out));
     Strings fields;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,26 +63,30 @@ TEST_F(SettingsRoutinesWin32Test, WriteKeepsEveryOtherLine) {
     }
 }
 
+// Stores into the settings file at `base` (+ ".ini") fail, each naming the file's full path.
+void ExpectRefusedStores(const std::string& base) {
+    try {
+        WriteIniString(base, "start", "option", "-c");
+        ADD_FAILURE() << "no error";
+    } catch (const vantrel::Exception& error) {
+        EXPECT_EQ(error.Message(), base + ".ini" + kCannotWrite);
+        EXPECT_STREQ(error.ClassName(), "Exception");
+    }
+    EXPECT_THROW(WriteIniBool(base, "program", "shortcut", false), vantrel::Exception);
+}
+
 TEST_F(SettingsRoutinesWin32Test, FailedWriteNamesTheFullPath) {
     // Format directives in the path must come out as they are.
-    std::vector<std::string> bases = {folder_.File("100%s%d%n\\Vantrel")};
+    ExpectRefusedStores(folder_.File("100%s%d%n\\Vantrel"));
+}
+
+TEST_F(SettingsRoutinesWin32Test, ReadOnlyFileIsRefusedAndKept) {
     WriteWholeFile(PathFromUtf8(file_), "[start]\r\noption=-wc\r\n");
-    if (MakeReadOnly(file_)) {
-        bases.push_back(base_);
-    } else {
-        std::cout << "The system lets this program write a read-only file; not tried.\n";
+    if (!MakeReadOnly(file_)) {
+        GTEST_SKIP() << "the system lets this program write a read-only file (Wine does for the "
+                        "superuser)";
     }
-    for (const std::string& base : bases) {
-        SCOPED_TRACE(base);
-        try {
-            WriteIniString(base, "start", "option", "-c");
-            ADD_FAILURE() << "no error";
-        } catch (const vantrel::Exception& error) {
-            EXPECT_EQ(error.Message(), base + ".ini" + kCannotWrite);
-            EXPECT_STREQ(error.ClassName(), "Exception");
-        }
-        EXPECT_THROW(WriteIniBool(base, "program", "shortcut", false), vantrel::Exception);
-    }
+    ExpectRefusedStores(base_);
     EXPECT_EQ(ReadIniString(base_, "start", "option", "?"), "-wc");
 }
 
