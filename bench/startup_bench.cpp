@@ -1,6 +1,7 @@
 // Start-up to the verdict on screen (`vantrel clean.pl`, through startup_probe) against the
-// floor it stands on: an empty Qt window's start-up plus `perl -wc clean.pl`, each timed from
-// spawn to exit, in interleaved rounds.
+// floor it stands on: a Qt window with a line of text in a label and a text pane, shown, then
+// `perl -wc clean.pl` run and its text put into the pane (startup_probe --text-window), each
+// timed from spawn to exit, in interleaved rounds.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -21,8 +22,7 @@ int main(int argc, char** argv) {
         const std::string script = options.Text("script");
         const std::size_t rounds = options.Size("rounds", 20);
         const std::vector<std::string> vantrel = {probe, "--vantrel", script};
-        const std::vector<std::string> window = {probe, "--empty-window"};
-        const std::vector<std::string> perl = {"perl", "-wc", script};
+        const std::vector<std::string> reference = {probe, "--text-window", script};
         // The program's steady start: its settings say the shortcuts were placed already.
         const std::filesystem::path settings =
             std::filesystem::path(probe).parent_path() / "Vantrel.ini";
@@ -38,24 +38,24 @@ int main(int argc, char** argv) {
             return seconds;
         };
         for (std::size_t round = 0; round < rounds + 2; ++round) {
-            double ours = 0, reference = 0;
+            double ours = 0, theirs = 0;
             if (round % 2 == 0) {
                 ours = timed(vantrel);
-                reference = timed(window) + timed(perl);
+                theirs = timed(reference);
             } else {
-                reference = timed(window) + timed(perl);
+                theirs = timed(reference);
                 ours = timed(vantrel);
             }
             if (round >= 2) {
                 start.Add(ours);
-                floor.Add(reference);
+                floor.Add(theirs);
             }
         }
-        bench::PrintRow({"start-up to verdict vs empty window + perl",
+        bench::PrintRow({"start-up to verdict vs Qt window with text+perl",
                          bench::Milliseconds(start.Median()), bench::Milliseconds(floor.Median()),
-                         bench::PairedRatio(start, floor), 1.3, true});
+                         bench::PairedRatio(start, floor), 1.1, true});
         bench::PrintDetail("vantrel clean.pl to the verdict", start);
-        bench::PrintDetail("empty Qt window + perl -wc", floor);
+        bench::PrintDetail("Qt label and text pane, perl -wc in it", floor);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "start-up benchmark failed: %s\n", error.what());
