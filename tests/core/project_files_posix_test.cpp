@@ -5,12 +5,13 @@
 #include "core/shell_quote.hpp"
 #include "platform/project_files.hpp"
 
+#include "sh_output.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -44,19 +45,6 @@ public:
 private:
     fs::path root_;
 };
-
-// What running `line` through sh writes on both outputs.
-std::string RunLine(const std::string& line) {
-    FILE* pipe = ::popen(("sh -c " + PosixShellWord(line) + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return "<no shell>";
-    std::string output;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-    ::pclose(pipe);
-    return output;
-}
 
 bool PerlRuns() {
     return std::system("perl -e 1 >/dev/null 2>&1") == 0;
@@ -104,11 +92,12 @@ TEST(ProjectFilesPosix, RealPerlSeesWhatARunSees) {
                                "app/t/app/lib/Fake/App.pm", "loose/check.pl"}) {
         SCOPED_TRACE(script);
         const CheckPlan plan = Plan(fixture, script);
-        const std::string output = RunLine(PosixShellLine(plan.workingFolder, plan.arguments));
+        const std::string output =
+            testing::ShOutput(PosixShellLine(plan.workingFolder, plan.arguments));
         EXPECT_TRUE(SaysSyntaxOk(output)) << output;
         // The same check without the plan fails: the fixture needs each of its rules.
         const std::string plain =
-            RunLine(PosixShellLine("/", {"perl", "-wc", fixture.Path(script)}));
+            testing::ShOutput(PosixShellLine("/", {"perl", "-wc", fixture.Path(script)}));
         EXPECT_FALSE(SaysSyntaxOk(plain)) << plain;
     }
 }
@@ -121,16 +110,16 @@ TEST(ProjectFilesPosix, MissingModuleNamedAndFound) {
     const auto& style = platform::SystemPathStyle();
 
     const CheckPlan missing = Plan(fixture, "app/script/missing.pl");
-    const auto nowhere =
-        FindMissingModule(RunLine(PosixShellLine(missing.workingFolder, missing.arguments)));
+    const auto nowhere = FindMissingModule(
+        testing::ShOutput(PosixShellLine(missing.workingFolder, missing.arguments)));
     ASSERT_TRUE(nowhere.has_value());
     EXPECT_EQ(nowhere->module, "No::Such::Module");
     EXPECT_EQ(FindModuleInProject(files, missing.project->folder, *nowhere, {}, style),
               std::nullopt);
 
     CheckPlan vendored = Plan(fixture, "app/script/vendored.pl");
-    const auto thing =
-        FindMissingModule(RunLine(PosixShellLine(vendored.workingFolder, vendored.arguments)));
+    const auto thing = FindMissingModule(
+        testing::ShOutput(PosixShellLine(vendored.workingFolder, vendored.arguments)));
     ASSERT_TRUE(thing.has_value());
     std::vector<std::string> included;
     for (const IncludeFolder& include : vendored.includes)
@@ -141,7 +130,8 @@ TEST(ProjectFilesPosix, MissingModuleNamedAndFound) {
     EXPECT_EQ(found->relative, "vendor/lib");
     // With the folder found, the check passes.
     vendored.arguments.insert(vendored.arguments.begin() + 1, "-I" + found->folder);
-    const std::string output = RunLine(PosixShellLine(vendored.workingFolder, vendored.arguments));
+    const std::string output =
+        testing::ShOutput(PosixShellLine(vendored.workingFolder, vendored.arguments));
     EXPECT_TRUE(SaysSyntaxOk(output)) << output;
 }
 

@@ -2,29 +2,15 @@
 // program must be the words as they were.
 #include "core/shell_quote.hpp"
 
+#include "sh_output.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace vantrel::core {
 namespace {
-
-// What `sh -c '<line>'` writes, its exit status aside; `line` is quoted for the outer shell
-// by the same rule.
-std::string ShellOutput(const std::string& line) {
-    const std::string command = "sh -c " + PosixShellWord(line);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return "<no shell>";
-    std::string output;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-    ::pclose(pipe);
-    return output;
-}
 
 TEST(PosixShellLine, RoundTripsThroughSh) {
     const std::vector<std::string> words = {
@@ -46,9 +32,9 @@ TEST(PosixShellLine, RoundTripsThroughSh) {
     std::string expected;
     for (const std::string& word : words)
         expected += word + "\n";
-    EXPECT_EQ(ShellOutput(PosixShellLine("/", arguments)), expected);
+    EXPECT_EQ(testing::ShOutput(PosixShellLine("/", arguments)), expected);
     // The folder is where the line runs, whatever its name.
-    EXPECT_EQ(ShellOutput(PosixShellLine("/tmp/../", {"pwd"})), "/\n");
+    EXPECT_EQ(testing::ShOutput(PosixShellLine("/tmp/../", {"pwd"})), "/\n");
 }
 
 } // namespace
