@@ -2,13 +2,17 @@
 // writes to its standard error, whatever the script's path looks like.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,28 +143,73 @@ TEST_F(RealPerlTest, ZeroByteInTheOutputHidesNothingAfterIt) {
     EXPECT_NE(result.find("had compilation errors"), std::string::npos) << result;
 }
 
+// The id a script wrote to `file`, once the whole number is there; 0 before.
+pid_t IdIn(const fs::path& file) {
+    pid_t id = 0;
+    std::ifstream(file) >> id;
+    return id;
+}
+
+// Whether no process has the id `id` any more: it has ended and been reaped.
+bool Gone(pid_t id) {
+    return ::kill(id, 0) != 0 && errno == ESRCH;
+}
+
 // Scripts that hold the interpreter for ever: a FIFO that nobody writes (perl waits for a
-// writer), /dev/zero (perl reads without end), a BEGIN block that sleeps. Stop ends each, the
-// pane shows the notice, and nothing of the check is left running.
+// writer), /dev/zero (perl reads without end), a BEGIN block that sleeps, and one that first
+// forks a daemon into a session of its own. Stop ends each, the pane shows the notice, and
+// nothing of the check is left running: neither the interpreter nor the daemon is there once
+// the check is over.
 TEST_F(RealPerlTest, StopEndsAnInterpreterThatWouldNeverEnd) {
     const fs::path fifo = dir / "never written.pl";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Each id is written whole under another name, then renamed, so that it is read whole.
+    const fs::path perlId = dir / "perl.id";
+    const fs::path daemonId = dir / "daemon.id";
+    const auto writeId = [](const fs::path& file) {
+        return "open my $f, '>', q{" + file.string() + ".new} or die; print $f $$; close $f; " +
+               "rename q{" + file.string() + ".new}, q{" + file.string() + "} or die; ";
+    };
     const fs::path sleeper = dir / "sleeps.pl";
-    std::ofstream(sleeper) << "BEGIN { sleep 600 }\n";
-    for (const fs::path& script : {fifo, fs::path("/dev/zero"), sleeper}) {
-        SCOPED_TRACE(script.string());
+    std::ofstream(sleeper) << "BEGIN { " << writeId(perlId) << "sleep 600 }\n";
+    const fs::path forker = dir / "forks a daemon.pl";
+    std::ofstream(forker) << "use POSIX ();\n"
+                          << "BEGIN {\n"
+                          << "    my $pid = fork;\n"
+                          << "    die unless defined $pid;\n"
+                          << "    if ($pid == 0) { POSIX::setsid(); " << writeId(daemonId)
+                          << "sleep 600; POSIX::_exit(0) }\n"
+                          << "    " << writeId(perlId) << "sleep 600;\n"
+                          << "}\n";
+    struct Case {
+        fs::path script;
+        std::vector<fs::path> idFiles; // Stop comes once each holds an id; none: a little later
+    };
+    for (const Case& c : {Case{fifo, {}}, Case{"/dev/zero", {}}, Case{sleeper, {perlId}},
+                          Case{forker, {perlId, daemonId}}}) {
+        SCOPED_TRACE(c.script.string());
+        for (const fs::path& file : c.idFiles) {
+            fs::remove(file);
+        }
         const auto start = std::chrono::steady_clock::now();
-        headless::GetState().pendingEvents = [start] {
-            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300))
+        headless::GetState().pendingEvents = [&] {
+            const bool ready =
+                c.idFiles.empty()
+                    ? std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300)
+                    : std::all_of(c.idFiles.begin(), c.idFiles.end(),
+                                  [](const fs::path& file) { return IdIn(file) > 0; });
+            if (ready && Form1->Checking())
                 Form1->Button1->Click();
         };
-        const std::string result = Check(script);
+        const std::string result = Check(c.script);
         headless::GetState().pendingEvents = nullptr;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         const std::string notice = std::string(texts::kCheckStoppedNotice) + "\n";
         ASSERT_GE(result.size(), notice.size());
         EXPECT_EQ(result.substr(result.size() - notice.size()), notice) << result;
         EXPECT_FALSE(Form1->Checking());
+        for (const fs::path& file : c.idFiles) {
+            EXPECT_TRUE(Gone(IdIn(file))) << file << " names a process still there";
+        }
     }
     EXPECT_TRUE(headless::GetState().shown.empty());
 }

@@ -59,22 +59,32 @@ bool Gone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// Whether process `pid` is gone (or a zombie waiting for someone else), waited for: something
-// other than this program ends it. The deadline only keeps a failing test from hanging.
-bool EndsSoon(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (::kill(pid, 0) != 0 && errno == ESRCH) {
-            return true;
-        }
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string pidField, name, state;
-        if (stat >> pidField >> name >> state && state == "Z") {
-            return true;
-        }
-        ::usleep(10000);
+// Whether process `pid` is gone, or a zombie waiting for someone else.
+bool EndedOrZombie(pid_t pid) {
+    if (Gone(pid)) {
+        return true;
     }
-    return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return stat >> pidField >> name >> state && state == "Z";
+}
+
+// The processes of `pids` that still run after waiting for them all to end: something other
+// than this program ends them. The deadline only keeps a failing test from hanging.
+std::vector<pid_t> StillRunningAfterAWait(const std::vector<pid_t>& pids) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<pid_t> running = pids;
+    while (!running.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::erase_if(running, EndedOrZombie);
+        if (!running.empty()) {
+            ::usleep(10000);
+        }
+    }
+    return running;
+}
+
+bool EndsSoon(pid_t pid) {
+    return StillRunningAfterAWait({pid}).empty();
 }
 
 // The ids the helper's processes told on standard error in lines "WHAT ID".
@@ -440,9 +450,7 @@ TEST_F(ProcessStateTest, NothingOfACheckOutlivesTheProgramRunningIt) {
             ASSERT_EQ(more.size(), 1u) << told;
             ids.push_back(more.front());
         }
-        for (const pid_t id : ids) {
-            EXPECT_TRUE(EndsSoon(id)) << id << " left running";
-        }
+        EXPECT_EQ(StillRunningAfterAWait(ids), std::vector<pid_t>{}) << told;
     }
 }
 
