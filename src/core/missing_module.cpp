@@ -80,7 +80,7 @@ std::string InstallHint(const MissingModule& missing) {
 
 std::optional<ModuleFolder> FindModuleInProject(const ProjectFiles& files, std::string_view root,
                                                 const MissingModule& missing,
-                                                const std::vector<std::string>& included,
+                                                const std::vector<IncludeFolder>& included,
                                                 const PathStyle& style) {
     struct Visit {
         std::string folder;
@@ -94,8 +94,8 @@ std::optional<ModuleFolder> FindModuleInProject(const ProjectFiles& files, std::
         queue.pop_front();
         ++read;
         bool onInc = false;
-        for (const std::string& folder : included)
-            onInc = onInc || SameFolder(folder, visit.folder, style);
+        for (const IncludeFolder& include : included)
+            onInc = onInc || SameFolder(include.folder, visit.folder, style);
         if (!onInc && files.IsFile(FileBelow(visit.folder, missing.file, style)))
             return ModuleFolder{std::move(visit.folder), std::move(visit.relative)};
         if (visit.depth >= kModuleSearchDepth)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/project_files.hpp"
+#include "core/project_rules.hpp"
 
 #include <optional>
 #include <string>
@@ -39,13 +40,13 @@ inline constexpr int kModuleSearchDepth = 8;
 inline constexpr std::size_t kModuleSearchFolders = 2000;
 
 // The nearest folder under `root` (fewest levels down, the root itself included) from which
-// `missing.file` would load, leaving out the folders already on @INC (`included`) and never
-// entering .git, node_modules, blib or local (whose folders the check already adds) or a
-// link. The search reads at most kModuleSearchFolders folders down to kModuleSearchDepth
-// levels; a folder that cannot be read is passed over.
+// `missing.file` would load, leaving out the folders the check already puts on @INC
+// (`included`, CheckPlan::includes) and never entering .git, node_modules, blib or local
+// (whose folders the check already adds) or a link. The search reads at most kModuleSearchFolders
+// folders down to kModuleSearchDepth levels; a folder that cannot be read is passed over.
 std::optional<ModuleFolder> FindModuleInProject(const ProjectFiles& files, std::string_view root,
                                                 const MissingModule& missing,
-                                                const std::vector<std::string>& included,
+                                                const std::vector<IncludeFolder>& included,
                                                 const PathStyle& style);
 
 } // namespace vantrel::core

@@ -53,11 +53,12 @@ TEST(MissingModule, FoundElsewhereInTheProject) {
         {"/p/a/b/c/d/e/f/g/h/i/j/k/Vendored/Thing.pm"}, // too deep
         {"/p/zzz/lib/Vendored/Thing.pm"},               // as near, but later by name
     });
-    EXPECT_EQ(FindModuleInProject(files, "/p", thing, {"/p/lib"}, kPosixPathStyle),
-              (ModuleFolder{"/p/vendor/lib", "vendor/lib"}));
     EXPECT_EQ(
-        FindModuleInProject(files, "/p", {"No/Such.pm", "No::Such"}, {"/p/lib"}, kPosixPathStyle),
-        std::nullopt);
+        FindModuleInProject(files, "/p", thing, {{"/p/lib", "project library"}}, kPosixPathStyle),
+        (ModuleFolder{"/p/vendor/lib", "vendor/lib"}));
+    EXPECT_EQ(FindModuleInProject(files, "/p", {"No/Such.pm", "No::Such"},
+                                  {{"/p/lib", "project library"}}, kPosixPathStyle),
+              std::nullopt);
     const MemoryFiles deep({{"/p/a/b/c/d/e/f/g/h/i/j/k/Vendored/Thing.pm"}});
     EXPECT_EQ(FindModuleInProject(deep, "/p", thing, {}, kPosixPathStyle), std::nullopt);
 }

@@ -121,11 +121,8 @@ TEST(ProjectFilesPosix, MissingModuleNamedAndFound) {
     const auto thing = FindMissingModule(
         testing::ShOutput(PosixShellLine(vendored.workingFolder, vendored.arguments)));
     ASSERT_TRUE(thing.has_value());
-    std::vector<std::string> included;
-    for (const IncludeFolder& include : vendored.includes)
-        included.push_back(include.folder);
     const auto found =
-        FindModuleInProject(files, vendored.project->folder, *thing, included, style);
+        FindModuleInProject(files, vendored.project->folder, *thing, vendored.includes, style);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->relative, "vendor/lib");
     // With the folder found, the check passes.
