@@ -2,6 +2,9 @@
 // program's own rules. Beyond the shared actions (tests/common/child_helper.hpp):
 //   run          runs a copy of itself through the runner, with every argument after this one
 //                as its actions, and ends when the copy ends (they are not actions here)
+//   breakaway    starts a copy of itself that sleeps for ever, asking for it to leave the job
+//                (CREATE_BREAKAWAY_FROM_JOB); tells "grandchild ID\n" on standard error when
+//                it was started, "breakaway refused\n" when the system refused
 // exit=CODE takes any 32-bit unsigned number; the grandchild sleeps for ever.
 #include "../common/child_helper.hpp"
 
@@ -78,22 +81,31 @@ void Sleep(std::optional<unsigned long long> milliseconds) {
     ::Sleep(milliseconds ? static_cast<DWORD>(*milliseconds) : INFINITE);
 }
 
-// A copy of this program that sleeps for ever, with the same standard handles.
-unsigned long long StartGrandchild(std::string_view how) {
-    if (how != "sleep") {
-        Fail("unknown grandchild: " + std::string(how));
-    }
+// Starts a copy of this program that sleeps for ever, with the same standard handles and
+// the creation flags `flags`; its id, or 0 when the system refused.
+DWORD StartSleepingCopy(DWORD flags) {
     std::wstring line = L"\"" + OwnPath() + L"\" sleep=forever";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
                           &startup, &started)) {
-        Fail("cannot start a copy of itself");
+        return 0;
     }
     ::CloseHandle(started.hThread);
     ::CloseHandle(started.hProcess);
     return started.dwProcessId;
+}
+
+unsigned long long StartGrandchild(std::string_view how) {
+    if (how != "sleep") {
+        Fail("unknown grandchild: " + std::string(how));
+    }
+    const DWORD id = StartSleepingCopy(0);
+    if (id == 0) {
+        Fail("cannot start a copy of itself");
+    }
+    return id;
 }
 
 unsigned long long OwnProcessId() {
@@ -105,6 +117,13 @@ void EndWith(unsigned long long code) {
 }
 
 bool SystemAction(std::string_view name, std::string_view, std::span<const std::string> rest) {
+    if (name == "breakaway") {
+        const DWORD id = StartSleepingCopy(CREATE_BREAKAWAY_FROM_JOB);
+        const std::string told = id == 0 ? std::string("breakaway refused\n")
+                                         : "grandchild " + std::to_string(id) + "\n";
+        WriteAll(Stream::Error, told.data(), told.size());
+        return true;
+    }
     if (name != "run") {
         return false;
     }

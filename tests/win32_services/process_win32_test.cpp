@@ -280,6 +280,37 @@ TEST_P(RunChildTest, LeavesNoHandleOpenWhenItEndsTheChild) {
         3);
 }
 
+// A process of the check that asks to leave the job (CREATE_BREAKAWAY_FROM_JOB) is refused, or
+// else ends with the job all the same: when the check is stopped and when it ends by itself.
+TEST(RunChildTest, AProcessThatAsksToLeaveTheJobEndsWithIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> actions;
+        bool stop;
+    };
+    const Case cases[] = {
+        {"stopped", {"breakaway", "say=started", "sleep=forever"}, true},
+        {"ending by itself", {"breakaway", "exit=2"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteStream input;
+        ByteStream output;
+        ByteStream error;
+        ChildRunControl control;
+        control.whileWaiting = [&] { return c.stop && Contents(output) == "started"; };
+        const ChildRun run = RunChild(Helper(c.actions), input, output, error, control);
+        EXPECT_EQ(run.stopped, c.stop);
+        const std::string told = Contents(error);
+        if (told != "breakaway refused\n") {
+            const DWORD grandchild = GrandchildOf(told);
+            ASSERT_NE(grandchild, 0u) << told;
+            EXPECT_TRUE(EndsWithin(grandchild, 0)) << "it left the job and runs on";
+            EndProcess(grandchild);
+        }
+    }
+}
+
 // A child outlives no program of ours: ended by force, the program takes its child with it.
 TEST(RunChildTest, AChildDoesNotOutliveItsProgram) {
     const std::filesystem::path pidFile =

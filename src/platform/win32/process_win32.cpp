@@ -85,15 +85,25 @@ struct RunHandles {
     }
 };
 
-// A job that ends every process in it once its last handle is closed. It is not inherited, so
-// this program holds its only handle. Null where the system gives none.
+// The job's limits: it ends every process in it once its last handle is closed, and allows no
+// breakaway. Without JOB_OBJECT_LIMIT_BREAKAWAY_OK the system refuses a process of the job that
+// asks for a child outside it (CREATE_BREAKAWAY_FROM_JOB), and without
+// JOB_OBJECT_LIMIT_SILENT_BREAKAWAY_OK every child joins the job, so that nothing the check
+// starts can leave it.
+constexpr DWORD kJobLimits = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+static_assert((kJobLimits &
+               (JOB_OBJECT_LIMIT_BREAKAWAY_OK | JOB_OBJECT_LIMIT_SILENT_BREAKAWAY_OK)) == 0,
+              "a check's job must hold everything the check starts");
+
+// A job with kJobLimits. It is not inherited, so this program holds its only handle. Null
+// where the system gives none.
 UniqueHandle MakeJobEndedOnClose() {
     UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
     if (!job) {
         return job;
     }
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    limits.BasicLimitInformation.LimitFlags = kJobLimits;
     if (!::SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits,
                                    sizeof(limits))) {
         job.Reset();
