@@ -32,6 +32,7 @@ target_link_libraries(vantrel_app PUBLIC vantrel_posix)
 
 # The in-memory toolkit that runs the window without a display, for tests and benchmarks.
 add_library(vantrel_headless STATIC
+  platform/headless/clipboard_headless.cpp
   platform/headless/toolkit_headless.cpp
   platform/headless/file_watch_headless.cpp
   platform/headless/program_start_headless.cpp
@@ -44,6 +45,7 @@ add_library(vantrel_qt STATIC
   platform/qt/align_layout.cpp
   platform/qt/application_qt.cpp
   platform/qt/clickable_label_qt.cpp
+  platform/qt/clipboard_qt.cpp
   platform/qt/container_qt.cpp
   platform/qt/control_peers_qt.cpp
   platform/qt/file_filter.cpp

@@ -178,6 +178,21 @@ void TMemo::SetLineColours(std::vector<TTextColour> colours) {
         Peer()->SetLineColours(colours);
 }
 
+void TMemo::AddMenuItem(std::string caption, TNotifyEvent handler) {
+    menuItems_.push_back({std::move(caption), std::move(handler)});
+}
+
+bool TMemo::ChooseMenuItem(const std::string& caption) {
+    const auto found = std::find_if(menuItems_.begin(), menuItems_.end(),
+                                    [&](const TMenuItem& item) { return item.Caption == caption; });
+    if (found == menuItems_.end())
+        return false;
+    // A copy: the handler may add entries, which moves the list.
+    const TNotifyEvent handler = found->OnClick;
+    handler(this);
+    return true;
+}
+
 void TMemoLines::Add(const std::string& line) {
     std::string text = vantrel::core::AppendPaneLine(memo_.Text(), line);
     RefuseOverCapacity(text);
@@ -222,6 +237,43 @@ TButton* FindCancelButton(const TControl& control) {
 
 TButton* TForm::CancelButton() const {
     return FindCancelButton(*this);
+}
+
+namespace {
+TShortCut Normalised(TShortCut keys) {
+    if (keys.Key >= 'a' && keys.Key <= 'z')
+        keys.Key = static_cast<char>(keys.Key - 'a' + 'A');
+    return keys;
+}
+} // namespace
+
+void TForm::AddShortCut(TShortCut keys, TNotifyEvent handler) {
+    keys = Normalised(keys);
+    // Without Ctrl the chord would take a letter from whoever types it.
+    if (keys.Key < 'A' || keys.Key > 'Z' || !keys.Ctrl)
+        throw vantrel::EInvalidOperation("A shortcut is Ctrl, or Ctrl and Shift, with a letter");
+    const auto found =
+        std::find_if(shortCuts_.begin(), shortCuts_.end(),
+                     [&](const TShortCutEntry& entry) { return entry.Keys == keys; });
+    if (found != shortCuts_.end())
+        found->Handler = std::move(handler);
+    else
+        shortCuts_.push_back({keys, std::move(handler)});
+    if (Peer())
+        Peer()->UpdateShortCuts();
+}
+
+bool TForm::PressShortCut(TShortCut keys) {
+    keys = Normalised(keys);
+    const auto found =
+        std::find_if(shortCuts_.begin(), shortCuts_.end(),
+                     [&](const TShortCutEntry& entry) { return entry.Keys == keys; });
+    if (found == shortCuts_.end())
+        return false;
+    // A copy: the handler may add shortcuts, which moves the list.
+    const TNotifyEvent handler = found->Handler;
+    handler(this);
+    return true;
 }
 
 int MessageDlg(const std::string& message, TMsgDlgType type, unsigned buttons,

@@ -82,6 +82,8 @@ public:
     virtual const std::string* HeldText() const { return nullptr; }
     // A pane's line colours from its first line on (see TMemo::SetLineColours).
     virtual void SetLineColours(const std::vector<TTextColour>& /*colours*/) {}
+    // A form's list of shortcuts changed (see TForm::AddShortCut).
+    virtual void UpdateShortCuts() {}
 };
 
 } // namespace vantrel::platform
@@ -110,7 +112,10 @@ public:
     bool Visible = true;
     bool Enabled = true;                 // false: the control takes no input
     TCursor Cursor = TCursor::crDefault; // the mouse pointer over the control
-    // Brings the widget in line after a change of Visible, Enabled or Cursor.
+    // The tip shown while the mouse rests on the control: plain text, "\n" breaks its lines;
+    // empty, none.
+    std::string Hint;
+    // Brings the widget in line after a change of Visible, Enabled, Cursor or Hint.
     void UpdateLook();
 
     void SetBounds(int left, int top, int width, int height);
@@ -200,6 +205,12 @@ public:
     std::string Picture; // name of the program's own picture resource
 };
 
+// An entry of a pane's context menu, below the system's own.
+struct TMenuItem {
+    std::string Caption; // "&" marks the access key
+    TNotifyEvent OnClick;
+};
+
 class TMemo;
 
 // The line list of a pane.
@@ -265,6 +276,18 @@ public:
     // The pane's text, as Text() gives it; without a copy where the toolkit keeps it whole,
     // else put in `scratch`.
     const std::string& TextView(std::string& scratch) const;
+
+    // Adds an entry to the pane's context menu, after the system's entries (Copy, Select
+    // All...) and a separator, in the order added. Choosing it runs `handler` with the pane as
+    // sender.
+    void AddMenuItem(std::string caption, TNotifyEvent handler);
+    const std::vector<TMenuItem>& MenuItems() const { return menuItems_; }
+    // Runs the handler of the entry with `caption`, as choosing it does; false when the menu
+    // has no such entry.
+    bool ChooseMenuItem(const std::string& caption);
+
+private:
+    std::vector<TMenuItem> menuItems_;
 };
 
 class TOpenDialog : public TObject {
@@ -274,6 +297,14 @@ public:
     std::string FileName; // the last confirmed choice; the next showing starts with it
     // Shows the dialog modally; true when the user confirmed a file (then in FileName).
     bool Execute(const TForm* owner);
+};
+
+// A key chord: a letter with Ctrl and, or not, Shift.
+struct TShortCut {
+    char Key = 0; // 'A' to 'Z'; a small letter stands for its capital
+    bool Ctrl = true;
+    bool Shift = false;
+    bool operator==(const TShortCut&) const = default;
 };
 
 class TForm : public TControl {
@@ -296,6 +327,22 @@ public:
     void Close();
     // The button that Escape presses while its Cancel is set, if any.
     TButton* CancelButton() const;
+
+    // Runs `handler` (with the form as sender) when `keys` are pressed anywhere in the form's
+    // window, in place of what the control with the focus would do with them. A chord added
+    // again gets the new handler. Raises EInvalidOperation for a key that is no letter.
+    void AddShortCut(TShortCut keys, TNotifyEvent handler);
+    struct TShortCutEntry {
+        TShortCut Keys;
+        TNotifyEvent Handler;
+    };
+    const std::vector<TShortCutEntry>& ShortCuts() const { return shortCuts_; }
+    // Runs the handler of `keys`, as the chord pressed in the window does; false when the form
+    // has none for them.
+    bool PressShortCut(TShortCut keys);
+
+private:
+    std::vector<TShortCutEntry> shortCuts_;
 };
 
 // The message dialog asks a question answered Yes or No: the one kind and the one set of

@@ -53,6 +53,10 @@ struct State {
     std::optional<std::string> startFailure;
     // The line colours each pane shows (none once its text changes).
     std::map<const TControl*, std::vector<TTextColour>> lineColours;
+    // The tip each control shows, as its peer was last brought in line (see TControl::Hint).
+    std::map<const TControl*, std::string> hints;
+    // The text CopyTextToClipboard put on the clipboard last.
+    std::optional<std::string> clipboard;
 };
 
 // The toolkit's state; Reset() starts a test afresh.
@@ -66,5 +70,12 @@ void Reset();
 // callback runs.
 void AnnounceSave();
 void AnnounceGone();
+
+// The user pressed `keys` in the form's window: runs the form's handler for them (through the
+// gate, as the window's keys do). False, and nothing runs, when the form has none.
+bool PressShortCut(TForm& form, TShortCut keys);
+// The user chose the entry `caption` of the pane's context menu: runs its handler. False when
+// the menu has no such entry.
+bool ChooseMenuItem(TMemo& pane, const std::string& caption);
 
 } // namespace vantrel::headless

@@ -16,6 +16,14 @@ void Reset() {
     GetState() = State{};
 }
 
+bool PressShortCut(TForm& form, TShortCut keys) {
+    return form.PressShortCut(keys);
+}
+
+bool ChooseMenuItem(TMemo& pane, const std::string& caption) {
+    return pane.ChooseMenuItem(caption);
+}
+
 } // namespace vantrel::headless
 
 namespace vantrel::platform::toolkit {
@@ -24,6 +32,9 @@ namespace {
 class HeadlessPeer final : public ControlPeer {
 public:
     explicit HeadlessPeer(const TControl& control) : control_(control) {}
+    ~HeadlessPeer() override { headless::GetState().hints.erase(&control_); }
+    HeadlessPeer(const HeadlessPeer&) = delete;
+    HeadlessPeer& operator=(const HeadlessPeer&) = delete;
     std::string Text() const override { return text_; }
     const std::string* HeldText() const override { return &text_; }
     void SetText(const std::string& text) override {
@@ -46,6 +57,13 @@ public:
         headless::GetState().lineColours.erase(&control_);
     }
     void DropPreparedText() override { prepared_.clear(); }
+    void Update() override {
+        auto& hints = headless::GetState().hints;
+        if (control_.Hint.empty())
+            hints.erase(&control_);
+        else
+            hints[&control_] = control_.Hint;
+    }
 
 private:
     const TControl& control_;
@@ -58,7 +76,10 @@ private:
 void InitializeApplication() {}
 
 std::unique_ptr<ControlPeer> CreatePeer(TControl& control) {
-    return std::make_unique<HeadlessPeer>(control);
+    auto peer = std::make_unique<HeadlessPeer>(control);
+    // As the systems' peers start out: in line with the designed properties.
+    peer->Update();
+    return peer;
 }
 
 namespace {

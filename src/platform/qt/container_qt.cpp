@@ -45,6 +45,27 @@ FormWindow::FormWindow(TForm& form) : ContainerFrame(form, nullptr), form_(form)
         if (TButton* button = form_.CancelButton())
             button->Click();
     });
+    UpdateShortCuts();
+}
+
+void FormWindow::UpdateShortCuts() {
+    for (QShortcut* shortCut : shortCuts_)
+        delete shortCut;
+    shortCuts_.clear();
+    for (const TForm::TShortCutEntry& entry : form_.ShortCuts()) {
+        const TShortCut keys = entry.Keys;
+        QKeyCombination chord(Qt::ControlModifier,
+                              static_cast<Qt::Key>(Qt::Key_A + (keys.Key - 'A')));
+        if (keys.Shift)
+            chord = QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, chord.key());
+        // Anywhere in the window; a widget that keeps the chord for itself (as an edit box
+        // keeps Ctrl+C) still does.
+        auto* shortCut = new QShortcut(QKeySequence(chord), this);
+        shortCut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortCut, &QShortcut::activated, this,
+                         [this, keys] { form_.PressShortCut(keys); });
+        shortCuts_.push_back(shortCut);
+    }
 }
 
 void FormWindow::ReadIconMeanwhile(const std::string& name) {

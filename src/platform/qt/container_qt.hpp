@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QShortcut>
 #include <future>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     // Reads the program's icon `name` on a thread of its own while the rest of the window is
     // made (decoding its pictures takes over a millisecond); the window has it from its show.
     void ReadIconMeanwhile(const std::string& name);
+    // Makes a shortcut of the window for each of the form's chords (TForm::AddShortCut), in
+    // place of those it had.
+    void UpdateShortCuts();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -42,6 +46,7 @@ protected:
 private:
     TForm& form_;
     std::future<std::vector<QImage>> iconPictures_; // until the window is first shown
+    std::vector<QShortcut*> shortCuts_;             // children of the window
     bool closing_ = false;
 };
 

@@ -52,6 +52,10 @@ public:
         if (Get())
             Get()->setWindowTitle(ToQt(text));
     }
+    void UpdateShortCuts() override {
+        if (Get())
+            Get()->UpdateShortCuts();
+    }
 
 protected:
     // The message loop shows the window; a form that is no longer visible goes away.
@@ -233,6 +237,16 @@ public:
             bool handled = false;
             control.OnLineActivate(&control, line, handled);
             return handled;
+        });
+        // The pane's entries come after a separator, each running its handler once the menu
+        // has gone.
+        Get()->SetMenuFiller([&control](QMenu& menu) {
+            if (control.MenuItems().empty())
+                return;
+            menu.addSeparator();
+            for (const TMenuItem& item : control.MenuItems())
+                QObject::connect(menu.addAction(ToQt(item.Caption)), &QAction::triggered, &menu,
+                                 [&control, handler = item.OnClick] { handler(&control); });
         });
         Get()->setTabChangesFocus(true);
         Get()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,9 +1,11 @@
 #include "platform/qt/pane_edit_qt.hpp"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <memory>
 
 namespace vantrel::platform::qt {
 
@@ -100,6 +102,17 @@ void PaneEdit::keyPressEvent(QKeyEvent* event) {
 void PaneEdit::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     ColourVisibleLines();
+}
+
+} // namespace vantrel::platform::qt
+
+namespace vantrel::platform::qt {
+
+void PaneEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    if (fillMenu_)
+        fillMenu_(*menu);
+    menu->exec(event->globalPos());
 }
 
 } // namespace vantrel::platform::qt

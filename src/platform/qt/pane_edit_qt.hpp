@@ -2,6 +2,7 @@
 // reports a line chosen by a double-click or Ctrl+Enter.
 #pragma once
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <functional>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     explicit PaneEdit(QWidget* parent);
 
     void SetOnLineChosen(LineChosen onLineChosen) { onLineChosen_ = std::move(onLineChosen); }
+    // Adds the pane's own entries to its context menu, after the standard ones.
+    using MenuFiller = std::function<void(QMenu& menu)>;
+    void SetMenuFiller(MenuFiller fill) { fillMenu_ = std::move(fill); }
     // Line i in colours[i]. Only the lines on screen are ever coloured, so a long list costs
     // nothing until it is scrolled through. Cleared by ClearLineColours, and by any edit of
     // the user's that adds or removes a line.
@@ -29,12 +33,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Colours the lines on screen, when they are not the ones coloured last.
     void ColourVisibleLines(bool force = false);
 
     LineChosen onLineChosen_;
+    MenuFiller fillMenu_;
     std::vector<TTextColour> colours_;
     int colouredFirst_ = -1, colouredLast_ = -1;
 };

@@ -1,9 +1,11 @@
 #include "platform/qt/widget_peer_qt.hpp"
 
+#include <QTextDocument>
 #include <unordered_map>
 
 #include "platform/qt/application_qt.hpp"
 #include "platform/qt/container_qt.hpp"
+#include "platform/qt/text_qt.hpp"
 
 namespace vantrel::platform::qt {
 namespace {
@@ -14,6 +16,16 @@ namespace {
 std::unordered_map<const TControl*, WidgetPeer*>& Peers() {
     static auto* peers = new std::unordered_map<const TControl*, WidgetPeer*>;
     return *peers;
+}
+
+// A hint as the widget's tool tip: always plain text. A text that Qt would take for markup goes
+// as markup that shows it as it stands, its line breaks and spaces kept.
+QString ToolTipOf(const std::string& hint) {
+    const QString text = ToQt(hint);
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }
 
 } // namespace
@@ -37,6 +49,7 @@ void WidgetPeer::Update() {
         widget_->setCursor(Qt::BusyCursor);
     else
         widget_->unsetCursor();
+    widget_->setToolTip(ToolTipOf(control_.Hint));
     ApplyProperties();
     Place();
 }
