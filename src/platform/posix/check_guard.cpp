@@ -47,6 +47,11 @@ bool KeepOnlyOwnDescriptors(GuardRequest& request) {
             return false;
         }
     }
+    // Nor does it keep the program's standard descriptors: a reader of the program's output
+    // waits for its end, which must not wait for the guard.
+    for (int fd = 0; fd < 3; ++fd) {
+        raw::Close(fd);
+    }
     for (int i = 0; i < 4; ++i) {
         if (raw::Duplicate(high[i], kReportFd + i, O_CLOEXEC) < 0) {
             return false;
