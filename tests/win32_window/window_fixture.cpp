@@ -1,5 +1,6 @@
 #include "window_fixture.hpp"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -133,21 +134,42 @@ void PressKey(HWND mainWindow, UINT key, std::initializer_list<BYTE> held) {
 
 namespace {
 
-// Sends one mouse input and handles what it brings, waiting a little for the system to queue
-// it.
-void SendMouseInput(HWND mainWindow, DWORD flags, POINT point) {
+// Whether this thread has taken in a mouse input of `flags` to `pixel`: the pointer is there
+// (for a move), the left button is in its new state as the thread's input state says, and no
+// mouse message waits in the queue.
+bool MouseInputTakenIn(DWORD flags, POINT pixel) {
+    if ((flags & MOUSEEVENTF_MOVE) != 0) {
+        POINT at{};
+        ::GetCursorPos(&at);
+        if (std::abs(at.x - pixel.x) > 1 || std::abs(at.y - pixel.y) > 1)
+            return false;
+    }
+    const bool down = (::GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    if (((flags & MOUSEEVENTF_LEFTDOWN) != 0 && !down) ||
+        ((flags & MOUSEEVENTF_LEFTUP) != 0 && down))
+        return false;
+    return HIWORD(::GetQueueStatus(QS_MOUSE)) == 0;
+}
+
+// Sends one mouse input (`point` in the input's own units) and handles what it brings, until
+// the thread has taken it in at `pixel`. The deadline only keeps input that never comes from
+// holding the suite.
+void SendMouseInput(HWND mainWindow, DWORD flags, POINT point, POINT pixel) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags;
     input.mi.dx = point.x;
     input.mi.dy = point.y;
     ::SendInput(1, &input, sizeof input);
-    constexpr DWORD kSettleMs = 50;
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < kSettleMs) {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kSettleMs, QS_ALLINPUT);
+    constexpr ULONGLONG kDeadlineMs = 20000;
+    const ULONGLONG end = ::GetTickCount64() + kDeadlineMs;
+    do {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         HandleWaitingMessages(mainWindow);
-    }
+    } while (!MouseInputTakenIn(flags, pixel) && ::GetTickCount64() < end);
+    if (!MouseInputTakenIn(flags, pixel))
+        ADD_FAILURE() << "mouse input " << flags << " not taken in " << kDeadlineMs / 1000
+                      << " s after it was sent";
 }
 
 } // namespace
@@ -157,11 +179,11 @@ void MoveMouseTo(HWND mainWindow, POINT point) {
     const POINT absolute{
         static_cast<LONG>((point.x * 65536 + 32768) / ::GetSystemMetrics(SM_CXSCREEN)),
         static_cast<LONG>((point.y * 65536 + 32768) / ::GetSystemMetrics(SM_CYSCREEN))};
-    SendMouseInput(mainWindow, MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absolute);
+    SendMouseInput(mainWindow, MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absolute, point);
 }
 
 void PressMouseButton(HWND mainWindow, DWORD buttonEvent) {
-    SendMouseInput(mainWindow, buttonEvent, {0, 0});
+    SendMouseInput(mainWindow, buttonEvent, {0, 0}, {0, 0});
 }
 
 void PressAccessKey(HWND mainWindow, wchar_t letter) {
