@@ -24,6 +24,12 @@ public:
     }
     void Update() override {
         WindowPeer::Update();
+        // A label lets the mouse through to its parent, so that its tip would never see it,
+        // unless it notifies its parent of clicks.
+        const LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
+        const LONG wanted = label_.Hint.empty() ? style & ~SS_NOTIFY : style | SS_NOTIFY;
+        if (wanted != style)
+            ::SetWindowLongW(Handle(), GWL_STYLE, wanted);
         if (label_.FontColour != shownColour_) {
             shownColour_ = label_.FontColour;
             ::InvalidateRect(Handle(), nullptr, TRUE);

@@ -1,11 +1,14 @@
 #include "platform/win32/controls_win32_peer.hpp"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 #include "core/exceptions.hpp"
 #include "platform/qt/align_layout.hpp"
+#include "platform/win32/controls_win32_line_breaks.hpp"
 #include "platform/win32/toolkit_win32_font.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -42,6 +45,18 @@ bool IsFocusStop(const TControl& control) {
         return false;
     }
 }
+
+// The system's tips, made known to the process once.
+void RegisterTipClass() {
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+        return ::InitCommonControlsEx(&classes) != FALSE;
+    }();
+    (void)registered;
+}
+
+// Wide enough for a command line; a longer line wraps, and "\n" always breaks one.
+constexpr int kTipWidth = 600;
 
 } // namespace
 
@@ -118,6 +133,9 @@ void WindowPeer::Watch() {
 }
 
 void WindowPeer::DestroyWindow() {
+    // The tip goes first: it lets go of the window's messages as it goes, before the peer
+    // hands them back to the window's class.
+    tip_.Reset();
     const HWND window = Handle();
     if (window == nullptr)
         return;
@@ -207,10 +225,44 @@ void WindowPeer::Update() {
     if (shown != control_.Visible)
         ::ShowWindow(Handle(), control_.Visible ? SW_SHOWNA : SW_HIDE);
     ApplyEnabled();
+    ApplyHint();
     if (control_.Cursor != shownCursor_) {
         shownCursor_ = control_.Cursor;
         RefreshPointer();
     }
+}
+
+// The tip watches the mouse over the control's window itself (TTF_SUBCLASS), whoever handles
+// the window's messages; its text keeps "&" and breaks lines at CR LF.
+void WindowPeer::ApplyHint() {
+    if (control_.Hint == shownHint_)
+        return;
+    shownHint_ = control_.Hint;
+    if (shownHint_.empty()) {
+        tip_.Reset();
+        return;
+    }
+    std::wstring text = ControlTextOfPane(shownHint_);
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    const HWND parent = ::GetParent(Handle());
+    tool.hwnd = parent != nullptr ? parent : Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+    tool.lpszText = text.data();
+    if (tip_) {
+        ::SendMessageW(tip_.Get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        return;
+    }
+    RegisterTipClass();
+    tip_.Reset(::CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+        ::GetAncestor(Handle(), GA_ROOT), nullptr, ::GetModuleHandleW(nullptr), nullptr));
+    if (!tip_)
+        return; // the control goes without its tip
+    ::SendMessageW(tip_.Get(), TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+    ::SendMessageW(tip_.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 bool WindowPeer::HoldsFocus() const {

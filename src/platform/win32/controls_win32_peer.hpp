@@ -91,6 +91,8 @@ protected:
 
 private:
     void PlaceInTabOrder();
+    // Shows the control's hint as the tip of its window, or no tip.
+    void ApplyHint();
     bool HoldsFocus() const;
     void ApplyEnabled();
     void RefreshPointer() const;
@@ -102,6 +104,8 @@ private:
     std::shared_ptr<const UniqueFont> font_;
     UniqueWindow window_;
     WNDPROC classProcedure_ = nullptr; // set while the peer watches a system control
+    UniqueWindow tip_;                 // the tip of a control with a hint
+    std::string shownHint_;
     TCursor shownCursor_ = TCursor::crDefault;
 };
 

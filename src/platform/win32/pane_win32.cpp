@@ -11,6 +11,7 @@
 #include "core/texts.hpp"
 #include "platform/win32/controls_win32_line_breaks.hpp"
 #include "platform/win32/pane_win32_lines.hpp"
+#include "platform/win32/wide_text.hpp"
 
 namespace vantrel::platform::win32 {
 namespace {
@@ -178,6 +179,9 @@ protected:
             break;
         case WM_PASTE:
             return ::SendMessageW(Handle(), EM_PASTESPECIAL, CF_UNICODETEXT, 0);
+        case WM_CONTEXTMENU:
+            ShowMenu(lParam);
+            return 0;
         // The control takes a font as its text's but does not say which it took.
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
@@ -219,6 +223,50 @@ private:
         CHARRANGE selection_{};
         POINT scroll_{};
     };
+
+    // The control shows no context menu of its own: the pane's has Copy and Select All, then
+    // the control's own entries after a separator. `at` is where the mouse was on the screen,
+    // or -1 for the menu asked for from the keyboard, which then opens at the caret.
+    void ShowMenu(LPARAM at) {
+        enum : UINT { kCopy = 1, kSelectAll, kFirstOwnEntry };
+        POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+        CHARRANGE selection{};
+        ::SendMessageW(Handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+        if (at == -1) {
+            POINTL caret{};
+            ::SendMessageW(Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&caret),
+                           selection.cpMax);
+            point = {caret.x, caret.y};
+            ::ClientToScreen(Handle(), &point);
+        }
+        const UniqueMenu menu(::CreatePopupMenu());
+        if (!menu)
+            return;
+        const auto grayedUnless = [](bool enabled) -> UINT { return enabled ? 0 : MF_GRAYED; };
+        ::AppendMenuW(menu.Get(), MF_STRING | grayedUnless(selection.cpMin != selection.cpMax),
+                      kCopy, L"&Copy");
+        ::AppendMenuW(menu.Get(), MF_STRING | grayedUnless(TextLength(GTL_DEFAULT) > 0), kSelectAll,
+                      L"Select &All");
+        const std::vector<TMenuItem>& items = memo_.MenuItems();
+        if (!items.empty())
+            ::AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            ::AppendMenuW(menu.Get(), MF_STRING, kFirstOwnEntry + i,
+                          WideFromUtf8(items[i].Caption).c_str());
+        const auto chosen = static_cast<UINT>(
+            ::TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x,
+                             point.y, 0, Handle(), nullptr));
+        if (chosen == kCopy) {
+            ::SendMessageW(Handle(), WM_COPY, 0, 0);
+        } else if (chosen == kSelectAll) {
+            CHARRANGE all{0, -1};
+            ::SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+        } else if (chosen >= kFirstOwnEntry && chosen - kFirstOwnEntry < items.size()) {
+            // A copy: the handler may add entries, which moves the list.
+            const TNotifyEvent handler = items[chosen - kFirstOwnEntry].OnClick;
+            handler(&memo_);
+        }
+    }
 
     // Tab is the window's, which moves the focus on; every other key the control takes.
     static LRESULT DialogCode(LRESULT code, const MSG* key) {

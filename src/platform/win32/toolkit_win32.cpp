@@ -37,6 +37,10 @@ void HandleLoopMessage(HWND mainWindow, MSG& message) {
     // Before the dialog manager, which gives Escape in a pane to the pane.
     if (mainWindow != nullptr && IsEscapeIn(mainWindow, message) && PressCancelButton(mainWindow))
         return;
+    // The form's own chords before the control with the focus, which would take them too
+    // (Ctrl+letter types a control character in a pane); its key-down is the whole press.
+    if (mainWindow != nullptr && PressShortCut(mainWindow, message))
+        return;
     if (mainWindow != nullptr && ::IsDialogMessageW(mainWindow, &message))
         return;
     ::TranslateMessage(&message);

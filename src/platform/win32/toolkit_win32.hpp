@@ -10,9 +10,10 @@ namespace vantrel::platform::win32 {
 void RegisterWindowClasses();
 
 // Handles one message of the loop (the main one, or the nested one of a handler that waits):
-// Escape anywhere in the main window presses its form's cancel button when it has one; the
-// keys of the dialog manager (Tab, Shift+Tab, Enter on a button, Alt+letter) go to the main
-// window's controls first, the rest is dispatched.
+// Escape anywhere in the main window presses its form's cancel button when it has one, and a
+// chord of the form's shortcuts runs its handler; the keys of the dialog manager (Tab,
+// Shift+Tab, Enter on a button, Alt+letter) go to the main window's controls first, the rest is
+// dispatched.
 void HandleLoopMessage(HWND mainWindow, MSG& message);
 
 // How the main window is first shown, from the way the program was started: maximised or

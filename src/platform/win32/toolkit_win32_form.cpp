@@ -150,3 +150,21 @@ bool PressCancelButton(HWND formWindow) {
 }
 
 } // namespace vantrel::platform::win32
+
+namespace vantrel::platform::win32 {
+
+bool PressShortCut(HWND formWindow, const MSG& message) {
+    const auto held = [](int key) { return ::GetKeyState(key) < 0; };
+    if (message.message != WM_KEYDOWN || message.wParam < 'A' || message.wParam > 'Z' ||
+        !held(VK_CONTROL) || held(VK_MENU))
+        return false;
+    if (message.hwnd != formWindow && !::IsChild(formWindow, message.hwnd))
+        return false;
+    WindowPeer* peer = WindowPeer::Of(formWindow);
+    if (peer == nullptr || peer->Control().Kind() != TControlKind::Form)
+        return false;
+    const TShortCut keys{static_cast<char>(message.wParam), true, held(VK_SHIFT)};
+    return static_cast<TForm&>(peer->Control()).PressShortCut(keys);
+}
+
+} // namespace vantrel::platform::win32

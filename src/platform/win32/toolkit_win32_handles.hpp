@@ -13,6 +13,7 @@ using UniqueFont = UniqueObject<HFONT, &::DeleteObject>;
 using UniqueBitmap = UniqueObject<HBITMAP, &::DeleteObject>;
 using UniqueIcon = UniqueObject<HICON, &::DestroyIcon>;
 using UniqueHook = UniqueObject<HHOOK, &::UnhookWindowsHookEx>;
+using UniqueMenu = UniqueObject<HMENU, &::DestroyMenu>;
 
 // A window's device context for drawing or measuring, given back when the owner goes.
 class WindowDc {

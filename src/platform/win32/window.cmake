@@ -5,6 +5,7 @@ set(VANTREL_WIN32_WINDOW ${CMAKE_CURRENT_LIST_DIR})
 enable_language(RC)
 
 add_library(vantrel_win32_toolkit STATIC
+  ${VANTREL_WIN32_WINDOW}/clipboard_win32.cpp
   ${VANTREL_WIN32_WINDOW}/controls_win32.cpp
   ${VANTREL_WIN32_WINDOW}/controls_win32_line_breaks.cpp
   ${VANTREL_WIN32_WINDOW}/controls_win32_peer.cpp
@@ -26,7 +27,7 @@ add_library(vantrel_win32_toolkit STATIC
 # The services: text conversions, and COM, which the application object holds on the main
 # thread for the program's lifetime.
 target_link_libraries(vantrel_win32_toolkit PUBLIC vantrel_core vantrel_win32
-  user32 gdi32 comdlg32 shell32)
+  user32 gdi32 comdlg32 comctl32 shell32)
 # The system's names of resources and cursors in their UTF-16 form, as the W calls take them.
 target_compile_definitions(vantrel_win32_toolkit PRIVATE UNICODE _UNICODE)
 
