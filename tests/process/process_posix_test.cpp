@@ -289,17 +289,22 @@ TEST_P(RunChildTest, WorksWhenThisProgramsStandardDescriptorsAreClosed) {
 
 // A stopped child that does not listen to SIGTERM is killed after the grace time, with what it
 // started.
+// The stop comes once the child has said it started, and so ignores SIGTERM: a stop after a
+// count of looks could come before that in a slow start (seen under the sanitizers).
 TEST_P(RunChildTest, StopKillsAChildThatIgnoresTheRequestAfterTheGraceTime) {
-    int looks = 0;
+    ByteStream input;
+    ByteStream output;
+    ByteStream error;
     ChildRunControl control;
-    control.whileWaiting = [&] { return ++looks >= 5; };
-    const Outcome outcome =
-        Run({"ignore-term", "grandchild=sleep", "say=started", "sleep=forever"}, "", 0, control);
-    EXPECT_TRUE(outcome.run.stopped);
-    EXPECT_FALSE(outcome.run.waitFailed);
-    EXPECT_EQ(outcome.output, "started");
-    EXPECT_EQ(outcome.run.exitCode, 128 + SIGKILL);
-    ExpectWhatItStartedEnded(outcome.error);
+    control.whileWaiting = [&] { return Contents(output) == "started"; };
+    const ChildRun run =
+        RunWith(Helper({"ignore-term", "grandchild=sleep", "say=started", "sleep=forever"}), input,
+                output, error, control);
+    EXPECT_TRUE(run.stopped);
+    EXPECT_FALSE(run.waitFailed);
+    EXPECT_EQ(Contents(output), "started");
+    EXPECT_EQ(run.exitCode, 128 + SIGKILL);
+    ExpectWhatItStartedEnded(Contents(error));
 }
 
 // What a check starts and sends out of its group, into a session or a group of its own and
