@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/byte_stream.hpp"
@@ -40,6 +41,8 @@ struct ChildRunControl {
     // can handle its window's events. When it returns true, the child and every process it
     // started are ended (stopped), and the run ends once they have.
     std::function<bool()> whileWaiting;
+    // The folder the child starts in (UTF-8); empty: this program's own.
+    std::string workingFolder;
 };
 
 // Starts `commandLine` as a hidden child, feeds it `input` from its position to its end, then

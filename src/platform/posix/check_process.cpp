@@ -37,7 +37,8 @@ void CheckProcess::EndAndWait() {
 }
 
 CheckProcess CheckProcess::Start(const std::vector<std::string>& arguments, int input, int output,
-                                 int error, int stopGraceMilliseconds) {
+                                 int error, int stopGraceMilliseconds,
+                                 const std::string& workingFolder) {
     if (arguments.empty()) {
         return CheckProcess();
     }
@@ -59,6 +60,8 @@ CheckProcess CheckProcess::Start(const std::vector<std::string>& arguments, int 
 
     GuardRequest request{ExecRequest{argv.data(), input, output, error, 0, false},
                          reportWrite.Get(), ::getpid(), stopGraceMilliseconds};
+    if (!workingFolder.empty())
+        request.exec.workingFolder = workingFolder.c_str();
     pid_t pid;
     {
         // The guard starts with every signal blocked, so that no handler of this program

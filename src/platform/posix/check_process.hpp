@@ -25,9 +25,11 @@ public:
     // Starts `arguments[0]` as ChildProcess::Spawn does (PATH search, no shell, `input`,
     // `output` and `error` as its descriptors 0, 1 and 2 and no other, its own process
     // group), below a guard. A stop gives it `stopGraceMilliseconds` to end before it is
-    // killed. Returns an object without a process when the program could not be started.
+    // killed. It starts in `workingFolder` (empty: this program's own). Returns an object
+    // without a process when the program could not be started.
     static CheckProcess Start(const std::vector<std::string>& arguments, int input, int output,
-                              int error, int stopGraceMilliseconds);
+                              int error, int stopGraceMilliseconds,
+                              const std::string& workingFolder = {});
 
     explicit operator bool() const { return pid_ > 0; }
     // The guard's id: its end is the check's.

@@ -49,6 +49,10 @@ namespace {
         request->execError = errno;
         ::_exit(127);
     }
+    if (request->workingFolder != nullptr && ::chdir(request->workingFolder) != 0) {
+        request->execError = errno;
+        ::_exit(127);
+    }
     // Every descriptor of the parent is closed on exec already, or ought to be; this also
     // closes one opened elsewhere without that flag.
     ::syscall(SYS_close_range, 3U, ~0U, 0U);

@@ -17,6 +17,8 @@ struct ExecRequest {
     pid_t parent;            // the calling process, whose end kills the new one
     bool childSignalIgnored; // SIGCHLD is to be ignored in the new program
     int execError = 0;       // set when the program could not be started
+    // The folder the new program starts in; null: the calling process's.
+    const char* workingFolder = nullptr;
 };
 
 // Every signal of the calling thread blocked for as long as the object lives.

@@ -357,7 +357,7 @@ ChildRun RunChildWatchingBy(ExitWatchKind watchKind, const core::CommandLine& co
     }
     child =
         CheckProcess::Start(commandLine.arguments, inputPipe->read.Get(), outputPipe->write.Get(),
-                            errorPipe->write.Get(), kStopGraceMilliseconds);
+                            errorPipe->write.Get(), kStopGraceMilliseconds, control.workingFolder);
     // The child's ends are its own from here. Without our copies, its end shows: a write to
     // its input then fails instead of blocking.
     inputPipe->read.Reset();

@@ -217,10 +217,11 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
     // the line, so it gets a buffer of its own. Suspended, the child can start nothing before
     // it is in the job.
     std::wstring line = WideFromUtf8(commandLine.text);
+    const std::wstring folder = WideFromUtf8(control.workingFolder);
     PROCESS_INFORMATION started{};
     if (!::CreateProcessW(nullptr, line.data(), &attributes, nullptr, TRUE,
-                          DETACHED_PROCESS | CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                          &started)) {
+                          DETACHED_PROCESS | CREATE_SUSPENDED, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
         return run;
     }
     handles.process.Reset(started.hProcess);
