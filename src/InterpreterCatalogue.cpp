@@ -1,10 +1,12 @@
 #include "InterpreterCatalogue.hpp"
 
+#include <map>
 #include <optional>
 #include <string>
 
 #include "core/byte_stream.hpp"
 #include "core/check_command.hpp"
+#include "core/quoted_command_line.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "platform/stream_memory.hpp"
@@ -14,10 +16,11 @@ namespace {
 using vantrel::core::ByteStream;
 using vantrel::core::DiagnosticCatalogue;
 
-// Where the interpreter keeps its library: its own answer, or nothing.
-std::optional<std::string> InterpreterLibraryFolder() {
-    const auto command =
-        vantrel::core::CommandLineFromText("perl -MConfig -e \"print $Config{privlibexp}\"");
+// A value of the interpreter's configuration: its own answer, or nothing.
+std::optional<std::string> InterpreterConfig(const std::string& interpreter, const char* key) {
+    vantrel::core::CommandLine command;
+    command.arguments = {interpreter, "-MConfig", "-e", std::string("print $Config{") + key + "}"};
+    command.text = vantrel::core::QuotedCommandLine(command.arguments);
     ByteStream input(vantrel::platform::StreamMemory());
     ByteStream output(vantrel::platform::StreamMemory());
     ByteStream error(vantrel::platform::StreamMemory());
@@ -31,7 +34,7 @@ std::optional<std::string> InterpreterLibraryFolder() {
 }
 
 std::optional<DiagnosticCatalogue> FindCatalogue() {
-    const auto folder = InterpreterLibraryFolder();
+    const auto folder = InterpreterConfig("perl", "privlibexp");
     if (!folder)
         return std::nullopt;
     // The page sits in the library's pod folder; '/' serves on both systems.
@@ -45,6 +48,14 @@ std::optional<DiagnosticCatalogue> FindCatalogue() {
 }
 
 } // namespace
+
+std::string InterpreterArchname(const std::string& interpreter) {
+    static std::map<std::string, std::string> asked;
+    const auto known = asked.find(interpreter);
+    if (known != asked.end())
+        return known->second;
+    return asked[interpreter] = InterpreterConfig(interpreter, "archname").value_or("");
+}
 
 const DiagnosticCatalogue* InterpreterCatalogue() {
     static const std::optional<DiagnosticCatalogue> catalogue = FindCatalogue();

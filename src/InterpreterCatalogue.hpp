@@ -4,7 +4,13 @@
 
 #include "core/perl_diagnostics.hpp"
 
+#include <string>
+
 // The catalogue of the `perl` the checks run, or null when it cannot be had (no such
 // interpreter, or its library holds no perldiag page). The interpreter is asked once; the
 // answer, found or not, is kept for the rest of the program's run.
 const vantrel::core::DiagnosticCatalogue* InterpreterCatalogue();
+
+// The `archname` of `interpreter`'s configuration (the folder its compiled modules go in below
+// an include folder), or empty when it cannot be had. Each interpreter is asked once.
+std::string InterpreterArchname(const std::string& interpreter);

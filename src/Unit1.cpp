@@ -8,8 +8,13 @@
 #include "core/check_summary.hpp"
 #include "core/editor_command.hpp"
 #include "core/exceptions.hpp"
+#include "core/missing_module.hpp"
+#include "core/project_paths.hpp"
+#include "core/quoted_command_line.hpp"
+#include "core/shell_quote.hpp"
 #include "core/text_format.hpp"
 #include "core/texts.hpp"
+#include "platform/clipboard.hpp"
 #include "platform/com.hpp"
 #include "platform/file_watch.hpp"
 #include "platform/files.hpp"
@@ -17,6 +22,7 @@
 #include "platform/process.hpp"
 #include "platform/program_file.hpp"
 #include "platform/program_start.hpp"
+#include "platform/project_files.hpp"
 #include "platform/settings_place.hpp"
 #include "platform/shell.hpp"
 #include "platform/shortcuts.hpp"
@@ -45,6 +51,8 @@ constexpr const char* kShortcutKey = "shortcut";
 constexpr const char* kWatchKey = "watch";
 constexpr const char* kEditorSection = "editor";
 constexpr const char* kEditorCommandKey = "command";
+constexpr const char* kPerlSection = "perl";
+constexpr const char* kPerlPathKey = "path";
 
 TTextColour ColourOfSummary(vantrel::core::SummaryColour colour) {
     switch (colour) {
@@ -239,6 +247,7 @@ TForm1::TForm1() : TForm("Form1") {
     RecheckOnSaveBox->SetText(texts::kRecheckOnSaveCaption);
     RecheckOnSaveBox->Checked = true;
     RecheckOnSaveBox->OnClick = [this](TObject* sender) { RecheckOnSaveBoxClick(sender); };
+    AddShortCut({'C', true, true}, [this](TObject* sender) { CopyCommandLineClick(sender); });
 
     Memo2 = Panel3->Add<TMemo>("Memo2");
     Memo2->SetBounds(6, 16, 299, 41);
@@ -249,6 +258,8 @@ TForm1::TForm1() : TForm("Form1") {
     Memo3->SetBounds(1, 105, 564, 449);
     Memo3->Align = TAlign::alClient;
     Memo3->TabOrder = 2;
+    Memo3->AddMenuItem(texts::kCopyCommandLineCaption,
+                       [this](TObject* sender) { CopyCommandLineClick(sender); });
 
     openDialog_ = std::make_unique<TOpenDialog>();
     OpenDialog1 = openDialog_.get();
@@ -294,6 +305,32 @@ void TForm1::CheckScript(const std::string& Path, TCheckStart Start) {
     EndCheck();
 }
 
+vantrel::core::CheckPlan TForm1::PlanOf(const std::string& Path, std::size_t Candidate) const {
+    namespace core = vantrel::core;
+    namespace platform = vantrel::platform;
+    const core::PathStyle& style = platform::SystemPathStyle();
+    const auto candidates =
+        core::InterpreterCandidates(ReadIniString(FIniPath, kPerlSection, kPerlPathKey, ""), style);
+    core::CheckRequest request;
+    request.scriptPath = platform::AbsolutePath(Path);
+    request.option = ComboBox1->Text();
+    request.interpreter = candidates[std::min(Candidate, candidates.size() - 1)];
+    request.home = platform::UserHomeFolder().value_or("");
+    request.perl5lib = platform::EnvironmentPerl5Lib();
+    request.style = style;
+    const core::ProjectFiles& files = platform::ProjectFileSystem();
+    core::CheckPlan plan = core::PlanCheck(files, request);
+    // A carton folder's modules with compiled parts lie below the interpreter's architecture
+    // name, which is asked of the interpreter only for a project that has such a folder.
+    if (plan.project &&
+        files.IsFolder(core::JoinPath(plan.project->folder, "local/lib/perl5", style))) {
+        request.archname = InterpreterArchname(request.interpreter);
+        if (!request.archname.empty())
+            plan = core::PlanCheck(files, request);
+    }
+    return plan;
+}
+
 TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
     TCheckResult result;
     result.path = Path;
@@ -303,10 +340,23 @@ TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
     ByteStream errorStream(vantrel::platform::StreamMemory());
     try {
         inputStream.SetPosition(0);
-        const auto commandLine = vantrel::core::MakeCheckCommandLine(ComboBox1->Text(), Path);
         // The result pane takes in the messages while the interpreter is still writing them.
         const auto preparing = Memo3->Lines.PrepareFrom(errorStream);
-        result.exitCode = GrabStdOut(commandLine, inputStream, outputStream, errorStream, result);
+        // The interpreter the settings name, else the usual ones in turn until one starts.
+        for (std::size_t candidate = 0;; ++candidate) {
+            result.plan = PlanOf(Path, candidate);
+            vantrel::core::CommandLine commandLine;
+            commandLine.arguments = result.plan.arguments;
+            commandLine.text = vantrel::core::QuotedCommandLine(commandLine.arguments);
+            try {
+                result.exitCode =
+                    GrabStdOut(commandLine, inputStream, outputStream, errorStream, result);
+                break;
+            } catch (const ELaunchFailed&) {
+                if (PlanOf(Path, candidate + 1).interpreter == result.plan.interpreter)
+                    throw;
+            }
+        }
         if (result.failure != TCheckFailure::None)
             return result;
         outputStream.SetPosition(0);
@@ -351,6 +401,7 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
     control.errorLimit = capacity > NoticeRoom() ? capacity - NoticeRoom() : 1;
     control.errorMeasure = TMemo::RoomOfChildOutput;
     control.outputLimit = Memo2->CapacityInBytes() / 3;
+    control.workingFolder = Result.plan.workingFolder;
     // The window lives while the child runs: its events are handled between two waits. The
     // runner's first look comes at once: the window's first check shows itself there (at
     // start-up the window has yet to paint), a later one from the second look on, so that a
@@ -490,6 +541,19 @@ void TForm1::ShowVerdict(TCheckResult& Result) {
         vantrel::core::SaysMoreThanAVerdict(text) && CatalogueSource ? CatalogueSource() : nullptr;
     Result.messages = vantrel::core::SplitMessages(text, catalogue, Result.path);
     Result.summary = vantrel::core::SummarizeCheck(Result.messages, Result.stopped);
+    // A module that could not be found is named, with how to get it.
+    if (const auto missing = vantrel::core::FindMissingModule(text); missing && !Result.stopped) {
+        Result.summary.text += ": " + vantrel::core::MissingModuleSummary(*missing);
+        Result.missingModuleHint = vantrel::core::InstallHint(*missing);
+        if (Result.plan.project) {
+            if (const auto found = vantrel::core::FindModuleInProject(
+                    vantrel::platform::ProjectFileSystem(), Result.plan.project->folder, *missing,
+                    Result.plan.includes, vantrel::platform::SystemPathStyle()))
+                Result.missingModuleHint +=
+                    "\n" +
+                    vantrel::core::FillPlaceholder(texts::kModuleFolderHintFormat, found->relative);
+        }
+    }
     ShowSummary(Result);
     Memo3->SetLineColours(LineColoursOf(Result.messages));
 }
@@ -502,7 +566,28 @@ void TForm1::ShowSummary(const TCheckResult& Result) {
             Result.path.substr(vantrel::platform::FolderOfPath(Result.path).size()) + ": " + text;
     StatusLabel->SetText(text);
     StatusLabel->FontColour = ColourOfSummary(Result.summary.colour);
+    // Hovering the summary tells how the check ran.
+    StatusLabel->Hint =
+        Result.plan.arguments.empty() ? std::string() : vantrel::core::DescribePlan(Result.plan);
+    if (!Result.missingModuleHint.empty())
+        StatusLabel->Hint += "\n" + Result.missingModuleHint;
     StatusLabel->UpdateLook();
+}
+
+void TForm1::CopyCommandLineClick(TObject* /*Sender*/) {
+    const std::string path = Edit2->Text();
+    if (path.empty())
+        return;
+    // What the last check ran, when it was of this script; else what a check would run now.
+    const vantrel::core::CheckPlan plan =
+        FLastCheck.path == path && !FLastCheck.plan.arguments.empty() ? FLastCheck.plan
+                                                                      : PlanOf(path);
+    const auto line =
+        vantrel::platform::SystemPathStyle().windows
+            ? vantrel::core::CmdLine(plan.workingFolder, plan.arguments)
+            : std::optional(vantrel::core::PosixShellLine(plan.workingFolder, plan.arguments));
+    if (line)
+        vantrel::platform::CopyTextToClipboard(*line);
 }
 
 void TForm1::WatchCheckedFile(const std::string& Path) {

@@ -10,6 +10,7 @@
 
 #include "core/byte_stream.hpp"
 #include "core/check_command.hpp"
+#include "core/check_plan.hpp"
 #include "core/check_summary.hpp"
 #include "core/exceptions.hpp"
 #include "core/perl_diagnostics.hpp"
@@ -52,6 +53,8 @@ enum class TCheckFailure {
 // What one check came to. The panes show its texts; this is the rest.
 struct TCheckResult {
     std::string path; // the script checked
+    // How it ran: the interpreter, its arguments, the working folder, and why.
+    vantrel::core::CheckPlan plan;
     TCheckStart start = TCheckStart::User;
     TCheckFailure failure = TCheckFailure::None;
     std::exception_ptr error;   // the error of TooMuchOutput and Error
@@ -61,6 +64,9 @@ struct TCheckResult {
     // The messages the result pane shows, and their summary beside its label.
     std::vector<vantrel::core::PerlMessage> messages;
     vantrel::core::CheckSummary summary;
+    // For a module the interpreter could not find: how to install it, and where the project
+    // holds it.
+    std::string missingModuleHint;
 };
 
 class TForm1 : public TForm {
@@ -113,6 +119,9 @@ public:
     // Files dropped on the window: the first is checked, as if chosen with Open.
     void FormDropFiles(TObject* Sender, const std::vector<std::string>& Files);
     void RecheckOnSaveBoxClick(TObject* Sender);
+    // Ctrl+Shift+C, and the pane's "Copy Command Line": the clipboard gets one line that runs
+    // the check of the path box's script in a terminal, as the window runs it.
+    void CopyCommandLineClick(TObject* Sender);
 
     // Where the catalogue of the interpreter's messages comes from: the interpreter itself,
     // unless a test says otherwise. Null: there is none.
@@ -140,6 +149,9 @@ public:
 private:
     class TCheckRunning;
 
+    // How a check of `Path` runs: its project's include folders, working folder and taint
+    // switch, with the interpreter the settings name (or the first of `Candidate`'s list).
+    vantrel::core::CheckPlan PlanOf(const std::string& Path, std::size_t Candidate = 0) const;
     // One check of `Path` from start to end: run, shown, and what waited for its end done.
     void CheckScript(const std::string& Path, TCheckStart Start);
     // Runs the interpreter on `Path` and loads the panes with what it wrote.

@@ -9,4 +9,8 @@ namespace vantrel::platform {
 // when `path` has none.
 std::string FolderOfPath(const std::string& path);
 
+// `path` made absolute from this program's current folder, as the system would read it; a
+// path that is absolute already, or one the system cannot make absolute, comes back as it is.
+std::string AbsolutePath(const std::string& path);
+
 } // namespace vantrel::platform

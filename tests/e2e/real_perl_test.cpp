@@ -130,8 +130,9 @@ TEST_F(RealPerlTest, ScriptNamedLikeAnOptionIsCheckedNotRun) {
     fs::current_path(dir);
     const std::string result = Check(name);
     fs::current_path(previous);
-    // Taken as options, the name would have perl print INJECTED and check "-e" instead.
-    EXPECT_EQ(result, name + " syntax OK\n");
+    // Taken as options, the name would have perl print INJECTED and check "-e" instead. The
+    // check runs in the script's own folder, so it is given the path made absolute.
+    EXPECT_EQ(result, (dir / name).string() + " syntax OK\n");
 }
 
 // A zero byte on standard error shows as U+2400; the syntax error after it is still seen.

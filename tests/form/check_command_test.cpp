@@ -4,6 +4,7 @@
 #include "form_fixture.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vantrel::testing {
 namespace {
@@ -25,7 +26,10 @@ TEST_F(FormTest, BlankPathIsNotEmptyAndIsChecked) {
     form->Edit2->SetText(" ");
     ClickCheck();
     ASSERT_EQ(Fake().commandLines.size(), 1u);
-    EXPECT_EQ(Fake().commandLines[0].text, "perl -wc -- \" \"");
+    // A relative path is taken from this program's folder, as the check runs in the script's.
+    EXPECT_EQ(Fake().commandLines[0].arguments,
+              (std::vector<std::string>{"perl", "-wc", "--",
+                                        std::filesystem::current_path().string() + "/ "}));
 }
 
 TEST_F(FormTest, CommandLineTakesOptionAndPathUnchanged) {
@@ -33,18 +37,26 @@ TEST_F(FormTest, CommandLineTakesOptionAndPathUnchanged) {
         std::string option, path, text;
         std::vector<std::string> arguments;
     };
+    // The text is the arguments as a Windows program's runtime splits them back. The folders
+    // do not exist, so no "lib" beside the scripts adds an include folder.
     const Case cases[] = {
         {"-wc", "/tmp/a b.pl", "perl -wc -- \"/tmp/a b.pl\"", {"perl", "-wc", "--", "/tmp/a b.pl"}},
-        {"-c", "x.pl", "perl -c -- \"x.pl\"", {"perl", "-c", "--", "x.pl"}},
-        {"", "x.pl", "perl  -- \"x.pl\"", {"perl", "--", "x.pl"}},
+        {"-c",
+         "/vantrel-none/x.pl",
+         "perl -c -- /vantrel-none/x.pl",
+         {"perl", "-c", "--", "/vantrel-none/x.pl"}},
+        {"",
+         "/vantrel-none/x.pl",
+         "perl -- /vantrel-none/x.pl",
+         {"perl", "--", "/vantrel-none/x.pl"}},
         {"-w -c",
-         "日本語/スクリプト.pl",
-         "perl -w -c -- \"日本語/スクリプト.pl\"",
-         {"perl", "-w", "-c", "--", "日本語/スクリプト.pl"}},
+         "/vantrel-none/日本語/スクリプト.pl",
+         "perl -w -c -- /vantrel-none/日本語/スクリプト.pl",
+         {"perl", "-w", "-c", "--", "/vantrel-none/日本語/スクリプト.pl"}},
         {"-wc",
-         "say\"hi\".pl",
-         "perl -wc -- \"say\"hi\".pl\"",
-         {"perl", "-wc", "--", "say\"hi\".pl"}},
+         "/vantrel-none/say\"hi\".pl",
+         "perl -wc -- \"/vantrel-none/say\\\"hi\\\".pl\"",
+         {"perl", "-wc", "--", "/vantrel-none/say\"hi\".pl"}},
     };
     for (const auto& c : cases) {
         Fake().commandLines.clear();
