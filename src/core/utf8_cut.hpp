@@ -13,4 +13,8 @@ namespace vantrel::core {
 // three bytes.
 std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
 
+// Whether `text` is well-formed UTF-8: no stray continuation byte, no cut or overlong
+// sequence, no surrogate, nothing past U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text);
+
 } // namespace vantrel::core

@@ -48,5 +48,28 @@ TEST(CutUtf8Test, CutsAfterTheLastWholeCharacterWithinTheLimit) {
     }
 }
 
+TEST(IsWellFormedUtf8Test, TellsWellFormedTextFromEveryKindOfBrokenSequence) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool wellFormed;
+    } cases[] = {
+        {"empty", "", true},
+        {"ASCII with a zero byte", std::string("a\0b", 3), true},
+        {"two, three and four bytes", "\xC3\xA9\xE6\x97\xA5\xF0\x9F\x90\x8D", true},
+        {"the last code point", "\xF4\x8F\xBF\xBF", true},
+        {"a stray continuation byte", "a\x80", false},
+        {"a cut character at the end", "\xE6\x97", false},
+        {"an overlong slash", "\xC0\xAF", false},
+        {"an overlong three-byte form", "\xE0\x80\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"Shift-JIS", "\x93\xFA\x96\x7B", false},
+        {"Latin-1", "caf\xE9", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWellFormedUtf8(c.text), c.wellFormed) << c.what;
+}
+
 } // namespace
 } // namespace vantrel::core
