@@ -77,11 +77,9 @@ TEST(SummarizeCheck, SummarizesRealOutputsByTheVerdictAlone) {
 }
 
 TEST(SummarizeCheck, SummarizesRealOutputsWithThisPerlsCatalogue) {
-    const DiagnosticCatalogue* catalogue = testing::ThisPerlsCatalogue();
-    if (catalogue == nullptr) {
-        GTEST_SKIP() << "no perl with a perldiag.pod on the search path";
-    }
-    ExpectRealSummaries(catalogue);
+    if (const auto why = testing::WhyNotTheRecordingPerl())
+        GTEST_SKIP() << *why;
+    ExpectRealSummaries(testing::ThisPerlsCatalogue());
 }
 
 } // namespace

@@ -147,24 +147,17 @@ TEST(SplitMessages, ReadsRealOutputsByTheVerdictAlone) {
 }
 
 TEST(SplitMessages, ReadsRealOutputsWithThisPerlsCatalogue) {
-    const DiagnosticCatalogue* catalogue = testing::ThisPerlsCatalogue();
-    if (catalogue == nullptr) {
-        GTEST_SKIP() << "no perl with a perldiag.pod on the search path";
-    }
-    ExpectRealOutputs(catalogue);
+    if (const auto why = testing::WhyNotTheRecordingPerl())
+        GTEST_SKIP() << *why;
+    ExpectRealOutputs(testing::ThisPerlsCatalogue());
 }
 
 // The table is what this perl prints: run it on each script, from a folder whose name has a
 // blank and Japanese in it, and read what it says.
 TEST(SplitMessages, TheTableIsWhatThisPerlPrints) {
+    if (const auto why = testing::WhyNotTheRecordingPerl())
+        GTEST_SKIP() << *why;
     const DiagnosticCatalogue* catalogue = testing::ThisPerlsCatalogue();
-    const std::optional<std::string> version = testing::PerlVersion();
-    if (catalogue == nullptr || !version) {
-        GTEST_SKIP() << "no perl with a perldiag.pod on the search path";
-    }
-    if (!version->starts_with("5.36.")) {
-        GTEST_SKIP() << "the outputs were captured with perl 5.36, this is " << *version;
-    }
     namespace fs = std::filesystem;
     fs::path folder = fs::temp_directory_path() / fs::path(u8"vantrel diag \u65E5\u672C");
     folder += std::string(" ").append(std::to_string(std::random_device{}()));

@@ -111,4 +111,13 @@ std::optional<std::string> PerlVersion() {
     return ConfigValue("version");
 }
 
+std::optional<std::string> WhyNotTheRecordingPerl() {
+    const std::optional<std::string> version = PerlVersion();
+    if (ThisPerlsCatalogue() == nullptr || !version)
+        return "no perl with a perldiag.pod on the search path";
+    if (!version->starts_with("5.36."))
+        return "the outputs were captured with perl 5.36, this is " + *version;
+    return std::nullopt;
+}
+
 } // namespace vantrel::core::testing

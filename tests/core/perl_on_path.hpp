@@ -29,4 +29,8 @@ const DiagnosticCatalogue* ThisPerlsCatalogue();
 // This perl's version as "5.36.0"; nothing without a perl.
 std::optional<std::string> PerlVersion();
 
+// Why the recorded outputs (perl_outputs.hpp, captured with perl 5.36) cannot be held against
+// this perl: none with a catalogue, or another version; nothing when they can.
+std::optional<std::string> WhyNotTheRecordingPerl();
+
 } // namespace vantrel::core::testing
