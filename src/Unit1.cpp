@@ -544,7 +544,8 @@ void TForm1::ShowVerdict(TCheckResult& Result) {
     // A module that could not be found is named, with how to get it.
     if (const auto missing = vantrel::core::FindMissingModule(text); missing && !Result.stopped) {
         Result.summary.text += ": " + vantrel::core::MissingModuleSummary(*missing);
-        Result.missingModuleHint = vantrel::core::InstallHint(*missing);
+        Result.missingModuleHint = vantrel::core::FillPlaceholder(
+            texts::kInstallHintFormat, vantrel::core::InstallHint(*missing));
         if (Result.plan.project) {
             if (const auto found = vantrel::core::FindModuleInProject(
                     vantrel::platform::ProjectFileSystem(), Result.plan.project->folder, *missing,

@@ -34,8 +34,9 @@ inline constexpr const char* kSummarySeparator = ", ";
 inline constexpr const char* kSummaryLaunchFailed = "perl could not be started";
 inline constexpr const char* kSummaryTooMuchOutput = "output too large";
 inline constexpr const char* kSummaryCheckFailed = "check failed";
+inline constexpr const char* kInstallHintFormat = "Install it with: %s";
 inline constexpr const char* kModuleFolderHintFormat =
-    "found in the project under %s: add it with -I";
+    "Found in the project under %s: add it with -I";
 
 // The result pane's menu, and Ctrl+Shift+C.
 inline constexpr const char* kCopyCommandLineCaption = "Copy Command Line";
