@@ -13,8 +13,12 @@ namespace vantrel::core {
 // three bytes.
 std::string_view CutUtf8(std::string_view text, std::size_t maxBytes);
 
-// Whether `text` is well-formed UTF-8: no stray continuation byte, no cut or overlong
-// sequence, no surrogate, nothing past U+10FFFF.
+// The length of the well-formed UTF-8 character at the start of `bytes`, or 0 when there is
+// none there (a stray byte, a cut-off sequence, an overlong form, a surrogate, or a value
+// above U+10FFFF).
+std::size_t WellFormedUtf8Length(std::string_view bytes);
+
+// Whether `text` is well-formed UTF-8 throughout.
 bool IsWellFormedUtf8(std::string_view text);
 
 } // namespace vantrel::core
