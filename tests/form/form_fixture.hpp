@@ -34,15 +34,7 @@ protected:
 
     // Presses Check the way a user's click arrives.
     void ClickCheck() { form->Button1->Click(); }
-    // Runs what was queued for the message loop, and what that queued in turn.
-    void RunQueued() {
-        auto& queued = headless::GetState().queued;
-        while (!queued.empty()) {
-            auto handler = std::move(queued.front());
-            queued.pop_front();
-            handler();
-        }
-    }
+    void RunQueued() { headless::RunQueued(); }
     const std::vector<headless::ShownRecord>& Shown() { return headless::GetState().shown; }
 
     ScratchHome home{"vantrel-form-test"};

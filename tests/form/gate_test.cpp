@@ -15,15 +15,7 @@
 namespace vantrel::testing {
 namespace {
 
-// Runs what was queued for the message loop, and what that queued in turn.
-void RunQueued() {
-    auto& queued = headless::GetState().queued;
-    while (!queued.empty()) {
-        auto handler = std::move(queued.front());
-        queued.pop_front();
-        handler();
-    }
-}
+using headless::RunQueued;
 
 // What the handlers under test do: throw, or not.
 std::function<void()> theHandler;

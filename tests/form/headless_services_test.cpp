@@ -13,14 +13,7 @@
 namespace vantrel::platform {
 namespace {
 
-void RunQueued() {
-    auto& queued = headless::GetState().queued;
-    while (!queued.empty()) {
-        auto handler = std::move(queued.front());
-        queued.pop_front();
-        handler();
-    }
-}
+using headless::RunQueued;
 
 class HeadlessFileWatchTest : public ::testing::Test {
 protected:

@@ -71,6 +71,9 @@ void Reset();
 void AnnounceSave();
 void AnnounceGone();
 
+// Runs what was queued for the message loop, and what that queues in turn, oldest first.
+void RunQueued();
+
 // The user pressed `keys` in the form's window: runs the form's handler for them (through the
 // gate, as the window's keys do). False, and nothing runs, when the form has none.
 bool PressShortCut(TForm& form, TShortCut keys);

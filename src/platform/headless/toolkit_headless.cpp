@@ -7,6 +7,15 @@
 
 namespace vantrel::headless {
 
+void RunQueued() {
+    auto& queued = GetState().queued;
+    while (!queued.empty()) {
+        auto handler = std::move(queued.front());
+        queued.pop_front();
+        handler();
+    }
+}
+
 State& GetState() {
     static State state;
     return state;
