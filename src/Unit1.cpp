@@ -401,7 +401,10 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
     control.errorLimit = capacity > NoticeRoom() ? capacity - NoticeRoom() : 1;
     control.errorMeasure = TMemo::RoomOfChildOutput;
     control.outputLimit = Memo2->CapacityInBytes() / 3;
-    control.workingFolder = Result.plan.workingFolder;
+    // A script whose folder does not exist is checked from this program's own folder: the
+    // interpreter then says that it cannot open it.
+    if (vantrel::platform::ProjectFileSystem().IsFolder(Result.plan.workingFolder))
+        control.workingFolder = Result.plan.workingFolder;
     // The window lives while the child runs: its events are handled between two waits. The
     // runner's first look comes at once: the window's first check shows itself there (at
     // start-up the window has yet to paint), a later one from the second look on, so that a

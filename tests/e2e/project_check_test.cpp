@@ -93,5 +93,12 @@ TEST_F(ProjectCheckE2eTest, AMissingModuleIsNamedAndOneOnlyInTheProjectIsPointed
         << form->StatusLabel->Hint;
 }
 
+TEST_F(ProjectCheckE2eTest, AScriptInAFolderThatDoesNotExistIsReportedByTheInterpreter) {
+    const fs::path script = root / "no such folder" / "x.pl";
+    EXPECT_EQ(Check(script),
+              "Can't open perl script \"" + script.string() + "\": No such file or directory\n");
+    EXPECT_TRUE(headless::GetState().shown.empty());
+}
+
 } // namespace
 } // namespace vantrel::testing
