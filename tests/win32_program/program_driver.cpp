@@ -172,7 +172,7 @@ ScratchFolder::ScratchFolder(Interpreter interpreter) {
     fs::create_directories(path_);
     fs::copy_file(BuiltFile(VANTREL_PROGRAM_FILE), Program());
     if (interpreter == Interpreter::Beside)
-        fs::copy_file(BuiltFile(VANTREL_STAND_IN_PERL_FILE), path_ / L"perl.exe");
+        fs::copy_file(StandInPerl(), path_ / L"perl.exe");
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -186,6 +186,10 @@ fs::path ScratchFolder::Write(const std::wstring& name, const std::string& conte
     const fs::path file = path_ / name;
     std::ofstream(file, std::ios::binary) << contents;
     return file;
+}
+
+fs::path StandInPerl() {
+    return BuiltFile(VANTREL_STAND_IN_PERL_FILE);
 }
 
 std::optional<std::string> ReadWhole(const fs::path& file) {

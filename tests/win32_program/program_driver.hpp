@@ -49,6 +49,9 @@ private:
     fs::path path_;
 };
 
+// The stand-in perl.exe the build made.
+fs::path StandInPerl();
+
 // The whole contents of a file, or nothing when it cannot be read.
 std::optional<std::string> ReadWhole(const fs::path& file);
 

@@ -305,6 +305,42 @@ TEST_F(ProgramTest, WithoutAnInterpreterTheBoxesComeAndThePanesStayEmpty) {
     CloseAndExpectEnd(program, *window);
 }
 
+// No perl.exe beside the program or on its PATH: the interpreter the settings name, else the
+// one in a usual installation folder, checks the script.
+TEST_F(ProgramTest, TheInterpreterIsTheSettingsOrOneInAUsualFolder) {
+    const ScratchFolder folder(Interpreter::None);
+    const std::wstring clean = folder.Write(L"clean.pl", kCleanScript);
+    {
+        const fs::path chosen = folder.Path() / L"my perl" / L"perl 5.exe";
+        fs::create_directories(chosen.parent_path());
+        fs::copy_file(StandInPerl(), chosen);
+        folder.Write(L"Vantrel.ini", std::string(kSettledSettings) + "[perl]\r\npath=" +
+                                         platform::win32::Utf8FromWide(chosen.wstring()) + "\r\n");
+        const RunningProgram program(folder.Program(), L"\"" + clean + L"\"");
+        const auto window = program.WaitForMainWindow();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(WaitForText(window->pane, SyntaxOkReport(clean)), SyntaxOkReport(clean));
+        CloseAndExpectEnd(program, *window);
+    }
+    const fs::path strawberry = L"C:\\Strawberry\\perl\\bin\\perl.exe";
+    if (fs::exists(strawberry))
+        GTEST_SKIP() << "this system has a perl in C:\\Strawberry already";
+    fs::create_directories(strawberry.parent_path());
+    fs::copy_file(StandInPerl(), strawberry);
+    struct RemoveStrawberry {
+        ~RemoveStrawberry() {
+            std::error_code ignored;
+            fs::remove_all(L"C:\\Strawberry", ignored);
+        }
+    } removeStrawberry;
+    folder.Write(L"Vantrel.ini", kSettledSettings);
+    const RunningProgram program(folder.Program(), L"\"" + clean + L"\"");
+    const auto window = program.WaitForMainWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(WaitForText(window->pane, SyntaxOkReport(clean)), SyntaxOkReport(clean));
+    CloseAndExpectEnd(program, *window);
+}
+
 TEST_F(ProgramTest, OpenCancelledChangesNothingConfirmedChecksTheChosenFile) {
     const ScratchFolder folder(Interpreter::Beside);
     folder.Write(L"Vantrel.ini", kSettledSettings);
