@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,6 +86,19 @@ int main(int argc, char** argv) {
         for (const std::string& script : Scripts(options.Text("examples"))) {
             CompareScript(script, "-wc", rounds);
         }
+        // A script twelve folders below its project's root: the walk up to the root and the
+        // read of its first line are all the check adds, and must cost next to nothing.
+        namespace fs = std::filesystem;
+        const fs::path project = fs::temp_directory_path() / "vantrel-bench-deep-project";
+        fs::remove_all(project);
+        fs::path folder = project;
+        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"})
+            folder /= name;
+        fs::create_directories(folder);
+        std::ofstream(project / "cpanfile") << "requires 'strict';\n";
+        fs::copy_file(fs::path(options.Text("examples")) / "clean.pl", folder / "deep.pl");
+        CompareScript((folder / "deep.pl").string(), "-wc", rounds);
+        fs::remove_all(project);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "check benchmark failed: %s\n", error.what());

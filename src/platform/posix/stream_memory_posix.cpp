@@ -83,14 +83,17 @@ char* MapAligned(std::size_t length) {
     return reinterpret_cast<char*>(aligned);
 }
 
-// A new mapping for a block: aligned, and asking for huge pages. Where the system has none to
-// give, the advice fails and the mapping serves with ordinary pages.
+// A new mapping for a block: aligned, asking for huge pages, and left out of forked processes.
+// Where the system has none to give, the advice fails and the mapping serves with ordinary pages.
 Block MapBlock(std::size_t length) {
     char* data = MapAligned(length);
     if (data == nullptr) {
         return {};
     }
     ::madvise(data, length, MADV_HUGEPAGE);
+    // A process forked while a stream is being filled (a check's guard) gets none of it: a
+    // shared page would make every write of this program copy it first, a huge page at a time.
+    ::madvise(data, length, MADV_DONTFORK);
     return {data, length};
 }
 
