@@ -305,16 +305,21 @@ void TForm1::CheckScript(const std::string& Path, TCheckStart Start) {
     EndCheck();
 }
 
-vantrel::core::CheckPlan TForm1::PlanOf(const std::string& Path, std::size_t Candidate) const {
+std::vector<std::string> TForm1::InterpreterCandidates() const {
+    return vantrel::core::InterpreterCandidates(
+        ReadIniString(FIniPath, kPerlSection, kPerlPathKey, ""),
+        vantrel::platform::SystemPathStyle());
+}
+
+vantrel::core::CheckPlan TForm1::PlanOf(const std::string& Path,
+                                        const std::string& Interpreter) const {
     namespace core = vantrel::core;
     namespace platform = vantrel::platform;
     const core::PathStyle& style = platform::SystemPathStyle();
-    const auto candidates =
-        core::InterpreterCandidates(ReadIniString(FIniPath, kPerlSection, kPerlPathKey, ""), style);
     core::CheckRequest request;
     request.scriptPath = platform::AbsolutePath(Path);
     request.option = ComboBox1->Text();
-    request.interpreter = candidates[std::min(Candidate, candidates.size() - 1)];
+    request.interpreter = Interpreter;
     request.home = platform::UserHomeFolder().value_or("");
     request.perl5lib = platform::EnvironmentPerl5Lib();
     request.style = style;
@@ -343,8 +348,9 @@ TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
         // The result pane takes in the messages while the interpreter is still writing them.
         const auto preparing = Memo3->Lines.PrepareFrom(errorStream);
         // The interpreter the settings name, else the usual ones in turn until one starts.
+        const std::vector<std::string> candidates = InterpreterCandidates();
         for (std::size_t candidate = 0;; ++candidate) {
-            result.plan = PlanOf(Path, candidate);
+            result.plan = PlanOf(Path, candidates[candidate]);
             vantrel::core::CommandLine commandLine;
             commandLine.arguments = result.plan.arguments;
             commandLine.text = vantrel::core::QuotedCommandLine(commandLine.arguments);
@@ -353,7 +359,7 @@ TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
                     GrabStdOut(commandLine, inputStream, outputStream, errorStream, result);
                 break;
             } catch (const ELaunchFailed&) {
-                if (PlanOf(Path, candidate + 1).interpreter == result.plan.interpreter)
+                if (candidate + 1 == candidates.size())
                     throw;
             }
         }
@@ -584,8 +590,9 @@ void TForm1::CopyCommandLineClick(TObject* /*Sender*/) {
         return;
     // What the last check ran, when it was of this script; else what a check would run now.
     const vantrel::core::CheckPlan plan =
-        FLastCheck.path == path && !FLastCheck.plan.arguments.empty() ? FLastCheck.plan
-                                                                      : PlanOf(path);
+        FLastCheck.path == path && !FLastCheck.plan.arguments.empty()
+            ? FLastCheck.plan
+            : PlanOf(path, InterpreterCandidates().front());
     const auto line =
         vantrel::platform::SystemPathStyle().windows
             ? vantrel::core::CmdLine(plan.workingFolder, plan.arguments)

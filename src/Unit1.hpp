@@ -149,9 +149,11 @@ public:
 private:
     class TCheckRunning;
 
-    // How a check of `Path` runs: its project's include folders, working folder and taint
-    // switch, with the interpreter the settings name (or the first of `Candidate`'s list).
-    vantrel::core::CheckPlan PlanOf(const std::string& Path, std::size_t Candidate = 0) const;
+    // The interpreters a check tries in turn: the one the settings name, else the usual ones.
+    std::vector<std::string> InterpreterCandidates() const;
+    // How a check of `Path` runs with `Interpreter`: its project's include folders, working
+    // folder and taint switch.
+    vantrel::core::CheckPlan PlanOf(const std::string& Path, const std::string& Interpreter) const;
     // One check of `Path` from start to end: run, shown, and what waited for its end done.
     void CheckScript(const std::string& Path, TCheckStart Start);
     // Runs the interpreter on `Path` and loads the panes with what it wrote.

@@ -1,6 +1,7 @@
 #include "platform/posix/check_process.hpp"
 
 #include "platform/posix/check_guard.hpp"
+#include "platform/posix/child_process.hpp"
 #include "platform/posix/raw_calls.hpp"
 #include "platform/posix/spawn_parts.hpp"
 #include "platform/posix/unique_fd.hpp"
@@ -104,19 +105,7 @@ void CheckProcess::EndNow() const {
 }
 
 std::optional<int> CheckProcess::Wait() {
-    const pid_t pid = std::exchange(pid_, -1);
-    if (pid <= 0) {
-        return std::nullopt;
-    }
-    int status = 0;
-    pid_t waited;
-    do {
-        waited = ::waitpid(pid, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (waited != pid) {
-        return std::nullopt;
-    }
-    return status;
+    return WaitForChild(std::exchange(pid_, -1));
 }
 
 } // namespace vantrel::platform::posix

@@ -55,8 +55,7 @@ void ChildProcess::SignalGroup(int signal) const {
     }
 }
 
-std::optional<int> ChildProcess::Wait() {
-    const pid_t pid = std::exchange(pid_, -1);
+std::optional<int> WaitForChild(pid_t pid) {
     if (pid <= 0) {
         return std::nullopt;
     }
@@ -69,6 +68,10 @@ std::optional<int> ChildProcess::Wait() {
         return std::nullopt;
     }
     return status;
+}
+
+std::optional<int> ChildProcess::Wait() {
+    return WaitForChild(std::exchange(pid_, -1));
 }
 
 } // namespace vantrel::platform::posix

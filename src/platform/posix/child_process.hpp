@@ -52,4 +52,8 @@ private:
     pid_t pid_ = -1;
 };
 
+// Waits for child `pid` to end and reaps it, through interruptions by signals. Returns its wait
+// status, or nothing when it could not be waited for (no such child, or reaped elsewhere).
+std::optional<int> WaitForChild(pid_t pid);
+
 } // namespace vantrel::platform::posix
