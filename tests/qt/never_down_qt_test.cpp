@@ -17,6 +17,7 @@
 
 #include "Unit1.hpp"
 #include "core/texts.hpp"
+#include "offscreen_environment.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 
 namespace vantrel::testing {
@@ -24,23 +25,13 @@ namespace {
 
 using platform::qt::WidgetOf;
 
-const bool kFloodEnvironmentReady = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QTemporaryDir home;
-    const QByteArray path = home.path().toUtf8();
-    setenv("HOME", path.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
-    return true;
-}();
-
 // A megabyte of room for messages: a flood past it takes the interpreter a moment.
 constexpr std::size_t kCapacity = std::size_t{1} << 20;
 
 class NeverDownQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kFloodEnvironmentReady);
+        ASSERT_TRUE(kOffscreenEnvironmentReady);
         Application->DestroyForms();
         Application->Initialize();
         Application->Title = texts::kApplicationTitle;

@@ -40,6 +40,7 @@
 #include "Unit1.hpp"
 #include "core/exceptions.hpp"
 #include "core/texts.hpp"
+#include "offscreen_environment.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 #include "platform/stream_memory.hpp"
 #include "platform/toolkit.hpp"
@@ -48,18 +49,6 @@ namespace vantrel::testing {
 namespace {
 
 using platform::qt::WidgetOf;
-
-// Before the application object exists: no display is needed, and whatever the window's
-// handlers write into the home folder lands in a folder of the test's own.
-const bool kEnvironmentReady = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QTemporaryDir home;
-    const QByteArray path = home.path().toUtf8();
-    setenv("HOME", path.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
-    setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
-    return true;
-}();
 
 // Answers the next modal box as soon as it is up, from inside the box's own event loop.
 class BoxAnswer {
@@ -100,7 +89,7 @@ void Settle() {
 class QtWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kEnvironmentReady);
+        ASSERT_TRUE(kOffscreenEnvironmentReady);
         Application->DestroyForms();
         Application->Initialize();
         Application->Title = texts::kApplicationTitle;

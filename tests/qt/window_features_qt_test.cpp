@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/texts.hpp"
+#include "offscreen_environment.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/forms.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
@@ -30,11 +31,6 @@ namespace vantrel::testing {
 namespace {
 
 using platform::qt::WidgetOf;
-
-const bool kOffscreen = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return true;
-}();
 
 class FeatureForm : public TForm {
 public:
@@ -65,7 +61,7 @@ public:
 class WindowFeaturesQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kOffscreen);
+        ASSERT_TRUE(kOffscreenEnvironmentReady);
         Application->DestroyForms();
         Application->Initialize();
         Application->Title = texts::kApplicationTitle;
