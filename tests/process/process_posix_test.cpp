@@ -251,6 +251,48 @@ TEST_P(RunChildTest, GivesTheChildNoDescriptorButItsStandardOnes) {
     EXPECT_EQ(Run({"fds"}).output, "0 1 2 ");
 }
 
+// The field `name` of a /proc status text ("SigIgn:"), its value without blanks.
+std::string StatusField(const std::string& status, const std::string& name) {
+    std::istringstream lines(status);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(name)) {
+            std::string value = line.substr(name.size());
+            std::erase_if(value, [](char c) { return c == ' ' || c == '\t'; });
+            return value;
+        }
+    }
+    return "(none)";
+}
+
+// The child starts as a program started from a shell would, whatever this program did to its
+// own signals and processors: nothing blocked, a handler of this program at its default
+// action, SIGPIPE not ignored, another ignored signal still ignored, and the processors this
+// thread may use (the guard between them keeps to one).
+TEST_P(RunChildTest, StartsTheChildWithStandardSignalsAndThisThreadsProcessors) {
+    struct sigaction handled {
+    }, ignored{}, previousUsr1{}, previousPipe{}, previousUsr2{};
+    handled.sa_handler = [](int) {};
+    ignored.sa_handler = SIG_IGN;
+    sigaction(SIGUSR1, &handled, &previousUsr1);
+    sigaction(SIGPIPE, &ignored, &previousPipe);
+    sigaction(SIGUSR2, &ignored, &previousUsr2);
+    ByteStream in, out, err;
+    const ChildRun run = RunWith(CommandLine{"", {"/bin/cat", "/proc/self/status"}}, in, out, err);
+    sigaction(SIGUSR1, &previousUsr1, nullptr);
+    sigaction(SIGPIPE, &previousPipe, nullptr);
+    sigaction(SIGUSR2, &previousUsr2, nullptr);
+    ASSERT_EQ(run.exitCode, 0) << Contents(err);
+
+    std::ifstream own("/proc/thread-self/status");
+    const std::string ownStatus{std::istreambuf_iterator<char>(own), {}};
+    const std::string status = Contents(out);
+    EXPECT_EQ(StatusField(status, "SigBlk:"), "0000000000000000");
+    // Bit n-1 for signal n: SIGUSR2 (12) is 0x800; SIGPIPE (13) and SIGUSR1 (10) are clear.
+    EXPECT_EQ(StatusField(status, "SigIgn:"), "0000000000000800");
+    EXPECT_EQ(StatusField(status, "Cpus_allowed_list:"),
+              StatusField(ownStatus, "Cpus_allowed_list:"));
+}
+
 TEST_P(RunChildTest, HandsOverEveryArgumentAsItStands) {
     const std::vector<std::string> arguments = {"C:\\scripts\\a \"quoted\" name 日本語.pl",
                                                 "",

@@ -10,9 +10,6 @@ namespace vantrel::platform::posix {
 
 namespace {
 
-// Descriptors of the guard: the report and the three pipe ends it hands on.
-enum : int { kReportFd = 3, kInputFd, kOutputFd, kErrorFd, kFirstUnused };
-
 // After an end that kills, how often the guard looks again for processes that came to it
 // without a signal: an orphan of a process killed while it forked.
 constexpr long kRescanNanoseconds = 10'000'000;
@@ -33,47 +30,56 @@ timespec TimespecOf(long long nanoseconds) {
                     static_cast<long>(nanoseconds % 1'000'000'000)};
 }
 
-// Keeps the report and the pipe ends at fixed numbers and closes every other descriptor of
-// the program: the guard must not hold the program's end of the input pipe, which would keep
-// the check's program from ever reading its end, nor anything else of the program's.
-bool KeepOnlyOwnDescriptors(GuardRequest& request) {
-    const int wanted[] = {request.report, request.exec.input, request.exec.output,
-                          request.exec.error};
-    int high[4];
-    // Out of the way first, so that no copy below lands on a descriptor still to be copied.
-    for (int i = 0; i < 4; ++i) {
-        high[i] = static_cast<int>(raw::Call(SYS_fcntl, wanted[i], F_DUPFD_CLOEXEC, 64));
-        if (high[i] < 0) {
-            return false;
+// Keeps the report and the pipe ends and closes every other descriptor of the program: the
+// guard must not hold the program's end of the input pipe, which would keep the check's
+// program from ever reading its end, nor anything else of the program's; nor its standard
+// descriptors, as a reader of the program's output waits for its end, which must not wait
+// for the guard. The ranges between the four are closed, so that they keep their numbers,
+// unless one of them is a standard descriptor (this program was started without one), which
+// the check's program's would overwrite: then they are moved above those first. Returns 0, or
+// the error number of the call that failed.
+int KeepOnlyOwnDescriptors(GuardRequest& request) {
+    int* const wanted[] = {&request.report, &request.exec.input, &request.exec.output,
+                           &request.exec.error};
+    for (int* const fd : wanted) {
+        if (*fd <= 2) {
+            for (int* const moved : wanted) {
+                const long high = raw::Call(SYS_fcntl, *moved, F_DUPFD_CLOEXEC, 3);
+                if (high < 0) {
+                    return static_cast<int>(-high);
+                }
+                *moved = static_cast<int>(high);
+            }
+            break;
         }
     }
-    // Nor does it keep the program's standard descriptors: a reader of the program's output
-    // waits for its end, which must not wait for the guard.
-    for (int fd = 0; fd < 3; ++fd) {
-        raw::Close(fd);
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (raw::Duplicate(high[i], kReportFd + i, O_CLOEXEC) < 0) {
-            return false;
+    int kept[] = {request.report, request.exec.input, request.exec.output, request.exec.error};
+    // Four distinct numbers, in order.
+    for (int i = 1; i < 4; ++i) {
+        for (int j = i; j > 0 && kept[j - 1] > kept[j]; --j) {
+            const int swapped = kept[j];
+            kept[j] = kept[j - 1];
+            kept[j - 1] = swapped;
         }
     }
-    raw::CloseFrom(kFirstUnused);
-    request.report = kReportFd;
-    request.exec.input = kInputFd;
-    request.exec.output = kOutputFd;
-    request.exec.error = kErrorFd;
-    return true;
+    int next = 0;
+    for (const int fd : kept) {
+        if (fd > next) {
+            raw::Call(SYS_close_range, next, fd - 1, 0);
+        }
+        next = fd + 1;
+    }
+    raw::CloseFrom(next);
+    return 0;
 }
 
 class Guard {
 public:
-    Guard(pid_t check, int stopGraceMilliseconds)
-        : self_(raw::OwnId()), check_(check),
-          graceNanoseconds_(stopGraceMilliseconds * 1'000'000LL) {
-        tree_.Reserve();
-    }
+    Guard(pid_t self, pid_t check, int stopGraceMilliseconds)
+        : self_(self), check_(check), graceNanoseconds_(stopGraceMilliseconds * 1'000'000LL) {}
 
-    [[noreturn]] void Run();
+    // Returns the guard's exit code once nothing is left below it.
+    int Run();
 
 private:
     enum class Ending { None, Gentle, Kill };
@@ -105,7 +111,7 @@ void Guard::ReapTheCheck() {
     }
     raw::Kill(-check_, SIGKILL);
     int status = 0;
-    while (raw::Wait(check_, &status, 0) < 0 && errno == EINTR) {
+    while (raw::Wait(check_, &status, 0) == -EINTR) {
     }
     checkReaped_ = true;
     checkStatus_ = status;
@@ -124,7 +130,7 @@ bool Guard::ReapOthers() {
             ending_ = Ending::Kill;
         } else if (pid == 0) {
             return true;
-        } else if (pid < 0 && errno != EINTR) {
+        } else if (pid < 0 && pid != -EINTR) {
             return false; // ECHILD: no child, and so nothing below the guard
         }
     }
@@ -137,20 +143,24 @@ void Guard::SignalAll(int signal) {
     tree_.SignalDescendants(self_, signal);
 }
 
-void Guard::Run() {
+int Guard::Run() {
     sigset_t watched;
     sigemptyset(&watched);
     const int kWatched[] = {SIGCHLD, kGuardStopSignal, kGuardEndSignal, SIGINT, SIGQUIT};
     for (const int signal : kWatched) {
         sigaddset(&watched, signal);
     }
-    for (;;) {
-        ReapTheCheck();
-        const bool childrenLeft = ReapOthers();
-        if (checkReaped_ && !childrenLeft) {
-            raw::Exit(ExitCodeOf(checkStatus_));
+    // Nothing to look at before the first signal: a check that has ended already has left
+    // its SIGCHLD pending.
+    for (bool first = true;; first = false) {
+        if (!first) {
+            ReapTheCheck();
+            const bool childrenLeft = ReapOthers();
+            if (checkReaped_ && !childrenLeft) {
+                return ExitCodeOf(checkStatus_);
+            }
         }
-        const long long now = NanosecondsOf(raw::Now());
+        const long long now = ending_ == Ending::Gentle ? NanosecondsOf(raw::Now()) : 0;
         if (ending_ == Ending::Gentle && now >= killAt_) {
             ending_ = Ending::Kill;
         }
@@ -190,29 +200,48 @@ void RunCheckGuard(GuardRequest& request) {
         raw::Exit(kGuardNotStarted);
     }
     raw::Control(PR_SET_CHILD_SUBREAPER, 1);
+    if (request.processorsKnown && request.processor >= 0 && request.processor < CPU_SETSIZE) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(request.processor, &one);
+        if (raw::Call(SYS_sched_setaffinity, 0, sizeof one, raw::Arg(&one)) == 0) {
+            request.exec.processors = &request.processors;
+        }
+    }
     raw::Call(SYS_prctl, PR_SET_NAME, raw::Arg("check guard"));
-    if (!KeepOnlyOwnDescriptors(request)) {
-        const int error = errno;
+    if (const int error = KeepOnlyOwnDescriptors(request); error != 0) {
         raw::Write(request.report, &error, sizeof error);
         raw::Exit(kGuardNotStarted);
     }
-    // The guard reaps its children itself, whatever the program does with SIGCHLD; the check's
-    // program gets the program's choice, as any other child would.
+    // The guard reaps its children itself, whatever the program does with SIGCHLD (a handler
+    // never runs: the signal stays blocked); the check's program gets the program's choice, as
+    // any other child would.
     request.exec.childSignalIgnored = raw::ActionOf(SIGCHLD).handler == SIG_IGN;
-    raw::SetAction(SIGCHLD, SIG_DFL);
+    if (request.exec.childSignalIgnored) {
+        raw::SetAction(SIGCHLD, SIG_DFL);
+    }
 
-    request.exec.parent = raw::OwnId();
+    const pid_t self = raw::OwnId();
+    request.exec.parent = self;
     const pid_t check = VforkExec(request.exec);
-    const int startError = request.exec.execError != 0 ? request.exec.execError : errno;
-    raw::Close(kInputFd);
-    raw::Close(kOutputFd);
-    raw::Close(kErrorFd);
+    // The pipe ends that carry the check's output stay open here until the guard ends, so
+    // that the program sees their end and the guard's together, once the check is over.
+    raw::Close(request.exec.input);
+    raw::Close(request.exec.output);
+    raw::Close(request.exec.error);
     if (check < 0) {
-        raw::Write(kReportFd, &startError, sizeof startError);
+        const int startError = request.exec.execError != 0 ? request.exec.execError : errno;
+        raw::Write(request.report, &startError, sizeof startError);
         raw::Exit(kGuardNotStarted);
     }
-    raw::Close(kReportFd);
-    Guard(check, request.stopGraceMilliseconds).Run();
+    raw::Close(request.report);
+    int exitCode;
+    {
+        // Its memory goes back to the system before the guard ends.
+        Guard guard(self, check, request.stopGraceMilliseconds);
+        exitCode = guard.Run();
+    }
+    raw::Exit(exitCode);
 }
 
 } // namespace vantrel::platform::posix

@@ -11,16 +11,26 @@
 // the check; it dies with the program (parent-death signal), and then ends the check's
 // processes itself, so that not even a SIGKILL of the program leaves one running.
 //
-// The guard is this program copied without exec, so that no helper program has to be found
-// and installed beside it. In a copy of a multithreaded program any lock may be held by a
-// thread that was not copied, so the guard makes system calls only (raw_calls.hpp,
-// process_tree.hpp, exec_child.hpp): no allocation, no stdio, no library call a sanitizer
-// intercepts with a lock. It keeps no descriptor of the program but those it hands on.
+// The guard runs this program's own code, so that no helper program has to be found and
+// installed beside it, and it shares the program's memory (a clone with CLONE_VM, on a stack
+// of its own), so that starting it copies nothing: a copy of the program (a fork) cost every
+// check the copy of its page tables and, for as long as the check ran, a copy of each page
+// the program wrote to. Sharing the memory of a multithreaded program that goes on, the guard
+// makes system calls only (raw_calls.hpp, process_tree.hpp): no allocation, no stdio, no
+// library call that could take a lock, and no errno, which is the starting thread's. Only
+// while it starts the check's program (exec_child.hpp, until it reports on the report pipe)
+// does it use the C library's vfork and exec as any vforked child does: the starting thread
+// then waits for the report in a read of its own that leaves errno alone. Where the system
+// calls cannot bypass the C library (raw::kCallsBypassLibrary), the guard is a copy of the
+// program made without exec instead. It keeps no descriptor of the program but those it
+// hands on.
 //
 // What it does: it starts the check's program (vfork and exec, exec_child.hpp) in a process
 // group of its own, with the three pipe ends as its standard descriptors, reports on the
-// report pipe whether that failed, and closes its own copies of the pipes, so that they go
-// straight from the program to the check's program. It then waits for signals:
+// report pipe whether that failed, and closes its own copy of the input pipe, so that it goes
+// straight from the program to the check's program; it keeps its copies of the output pipes
+// until it ends, so that the program sees the output's end and the check's together (one
+// wake-up instead of two). It then waits for signals:
 //  - SIGCHLD: once the check's program has ended, its group is killed before it is reaped,
 //    then every process below the guard (a /proc scan, process_tree.hpp), until none is left;
 //  - kStopSignal: SIGTERM and SIGCONT to the check's group and to every process below the
@@ -32,6 +42,7 @@
 
 #include "platform/posix/exec_child.hpp"
 
+#include <sched.h>
 #include <sys/types.h>
 
 #include <csignal>
@@ -44,17 +55,26 @@ inline constexpr int kGuardEndSignal = SIGHUP;
 inline constexpr int kGuardNotStarted = 127;
 
 struct GuardRequest {
-    // The check's program and its pipe ends (above 2); `parent` is the guard's to set.
+    // The check's program and its pipe ends; `parent` is the guard's to set.
     ExecRequest exec;
-    // The write end of the report pipe (above 2): the error number of a failed start is
+    // The write end of the report pipe: the error number of a failed start is
     // written to it; it is closed without a byte once the check's program runs.
     int report;
     // This program: the guard ends at once when its parent is no longer this one.
     pid_t program;
     int stopGraceMilliseconds;
+    // The processors the starting thread may run on, and the one it ran on when it started
+    // the guard (-1: unknown). The guard keeps to that one: it wakes only to hand over to
+    // the starting thread or to the check's program, and a guard moved from processor to
+    // processor cost every check more than all its own work. The check's program gets the
+    // starting thread's processors back before exec.
+    cpu_set_t processors;
+    bool processorsKnown;
+    int processor;
 };
 
-// The guard's body: to be called in the child of raw::Fork(), with every signal blocked.
+// The guard's body: to be called in the new process, with every signal blocked; the request
+// is read and changed, so it must live in memory that stays until the guard has ended.
 [[noreturn]] void RunCheckGuard(GuardRequest& request);
 
 } // namespace vantrel::platform::posix

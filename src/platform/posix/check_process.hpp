@@ -46,14 +46,17 @@ public:
     // elsewhere). Either way the guard is no longer owned afterwards.
     std::optional<int> Wait();
 
-    // Gives up the guard without waiting, for when it can no longer be waited for.
-    void Release() { pid_ = -1; }
+    // Gives up the guard without waiting, once it has been reaped elsewhere.
+    void Release();
 
 private:
-    explicit CheckProcess(pid_t pid) : pid_(pid) {}
     void EndAndWait();
+    void FreeMemory();
 
     pid_t pid_ = -1;
+    // The guard's stack and request (check_guard.hpp), kept until the guard has ended; null
+    // for a guard that is a copy of the program.
+    void* memory_ = nullptr;
 };
 
 } // namespace vantrel::platform::posix

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/types.h>
 
 #include <csignal>
@@ -19,6 +20,8 @@ struct ExecRequest {
     int execError = 0;       // set when the program could not be started
     // The folder the new program starts in; null: the calling process's.
     const char* workingFolder = nullptr;
+    // The processors the new program may run on; null: those of the calling thread.
+    const cpu_set_t* processors = nullptr;
 };
 
 // Every signal of the calling thread blocked for as long as the object lives.

@@ -57,10 +57,26 @@ void StatPath(pid_t pid, char* path) {
 
 } // namespace
 
+namespace {
+constexpr std::size_t kMarksSize = ProcessTree::kMostIds / 8;
+} // namespace
+
+std::size_t ProcessTree::MemorySize() {
+    return kMarksSize + kCapacity * sizeof(Entry) + kBufferSize + kStatSize;
+}
+
+ProcessTree::~ProcessTree() {
+    if (marks_ != nullptr) {
+        raw::UnmapMemory(marks_, MemorySize());
+    }
+}
+
 bool ProcessTree::Reserve() {
-    constexpr std::size_t kMarksSize = kMostIds / 8;
-    void* memory = raw::MapMemory(kMarksSize + kCapacity * sizeof(Entry) + kBufferSize + kStatSize);
-    if (memory == MAP_FAILED) {
+    if (marks_ != nullptr) {
+        return true;
+    }
+    void* memory = raw::MapMemory(MemorySize());
+    if (memory == nullptr) {
         return false;
     }
     // Fresh anonymous memory reads as zeros: no id is marked.
@@ -71,7 +87,7 @@ bool ProcessTree::Reserve() {
 }
 
 void ProcessTree::SignalDescendants(pid_t root, int signal) {
-    if (entries_ == nullptr) {
+    if (!Reserve()) {
         return;
     }
     Scan();

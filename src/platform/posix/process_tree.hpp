@@ -1,6 +1,8 @@
 // Signalling every process below one process, whichever group or session it has moved to:
 // the check guard's way to reach what a check started (check_guard.hpp). It makes system
-// calls only (raw_calls.hpp), so that it can run in a copy of this program made without exec.
+// calls only (raw_calls.hpp), so that it can run in the guard, and takes its memory from the
+// system the first time it looks (most checks end without a look) and gives it back when it
+// goes: the guard shares this program's memory, so what it kept would stay taken.
 #pragma once
 
 #include <sys/types.h>
@@ -12,8 +14,10 @@ namespace vantrel::platform::posix {
 
 class ProcessTree {
 public:
-    // Takes the memory for its table once; false when it cannot be had.
-    bool Reserve();
+    ProcessTree() = default;
+    ~ProcessTree();
+    ProcessTree(const ProcessTree&) = delete;
+    ProcessTree& operator=(const ProcessTree&) = delete;
 
     // Sends `signal` to every process that descends from `root`, the calling process, as
     // /proc shows them now. A process whose parent is `root` is signalled by its id, which no
@@ -31,9 +35,15 @@ private:
         bool below;
     };
 
+public:
     // Processes in one scan; ids (the kernel's largest pid_max).
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
     static constexpr std::size_t kMostIds = std::size_t{1} << 22;
+
+private:
+    static std::size_t MemorySize();
+    // Takes the memory for its table once; false when it cannot be had.
+    bool Reserve();
 
     void Scan();
     bool ReadStat(pid_t pid, pid_t& parent, std::uint64_t& start);
