@@ -21,9 +21,9 @@
 // while it starts the check's program (exec_child.hpp, until it reports on the report pipe)
 // does it use the C library's vfork and exec as any vforked child does: the starting thread
 // then waits for the report in a read of its own that leaves errno alone. Where the system
-// calls cannot bypass the C library (raw::kCallsBypassLibrary), the guard is a copy of the
-// program made without exec instead. It keeps no descriptor of the program but those it
-// hands on.
+// calls cannot bypass the C library (raw::kCallsBypassLibrary), and in a build with a
+// sanitizer, the guard is a copy of the program made without exec instead. It keeps no descriptor
+// of the program but those it hands on.
 //
 // What it does: it starts the check's program (vfork and exec, exec_child.hpp) in a process
 // group of its own, with the three pipe ends as its standard descriptors, reports on the

@@ -27,6 +27,24 @@ namespace {
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kGuardMemorySize = 32 * kPage;
 
+// Whether the guard shares this program's memory. Not where the calls cannot bypass the C
+// library, and not under a sanitizer: its run-time keeps its own state for each thread
+// (stack bounds, a shadow of every stack), and the guard, running on the starting thread's
+// state with a stack of its own, would trip over it. There the guard is a copy of the program.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
+    __has_feature(memory_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+inline constexpr bool kGuardSharesMemory = raw::kCallsBypassLibrary && !kSanitized;
+
 // The memory of the last guard that ended, kept for the next: a fresh mapping costs its
 // page faults, and taking a page's protection away or unmapping it costs a flush of every
 // core's address cache, which on a virtual machine is dearer than all the rest of the start.
@@ -60,7 +78,7 @@ pid_t StartGuard(const GuardRequest& request, void*& memory) {
     // The guard starts with every signal blocked, so that no handler of this program ever
     // runs in it.
     const AllSignalsBlocked blocked;
-    if constexpr (!raw::kCallsBypassLibrary) {
+    if constexpr (!kGuardSharesMemory) {
         GuardRequest copy = request;
         const pid_t pid = raw::Fork();
         if (pid == 0) {
