@@ -548,7 +548,7 @@ void TForm1::ShowVerdict(TCheckResult& Result) {
     // when there is something to tell apart; without it they go by the verdict.
     const vantrel::core::DiagnosticCatalogue* catalogue =
         vantrel::core::SaysMoreThanAVerdict(text) && CatalogueSource ? CatalogueSource() : nullptr;
-    Result.messages = vantrel::core::SplitMessages(text, catalogue, Result.path);
+    Result.messages = vantrel::core::SplitMessages(text, catalogue, Result.PathAsRun());
     Result.summary = vantrel::core::SummarizeCheck(Result.messages, Result.stopped);
     // A module that could not be found is named, with how to get it.
     if (const auto missing = vantrel::core::FindMissingModule(text); missing && !Result.stopped) {
@@ -655,13 +655,21 @@ void TForm1::Memo3LineActivate(TObject* /*Sender*/, int Line, bool& Handled) {
         vantrel::core::MessageAtLine(FLastCheck.messages, static_cast<std::size_t>(Line));
     if (message == nullptr)
         return;
+    // A file the message names relative to a folder is relative to the one the check ran in.
+    const vantrel::core::PathStyle& style = vantrel::platform::SystemPathStyle();
+    const std::string& folder = FLastCheck.plan.workingFolder;
+    const auto inFolder = [&](std::string_view file) {
+        return vantrel::core::PathFrom(folder, file, style);
+    };
+    const vantrel::core::ProjectFiles& files = vantrel::platform::ProjectFileSystem();
     std::string scratch;
-    const auto at = vantrel::core::LocationOfLine(Memo3->TextView(scratch), message->firstLine,
-                                                  FLastCheck.path);
+    const auto at = vantrel::core::LocationOfMessage(
+        Memo3->TextView(scratch), *message, FLastCheck.PathAsRun(),
+        [&](std::string_view file) { return files.IsFile(inFolder(file)); });
     if (!at)
         return;
     Handled = true;
-    OpenInEditor(at->file, at->line);
+    OpenInEditor(inFolder(at->file), at->line);
 }
 
 void TForm1::OpenInEditor(const std::string& File, int Line) {

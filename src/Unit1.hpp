@@ -67,6 +67,11 @@ struct TCheckResult {
     // For a module the interpreter could not find: how to install it, and where the project
     // holds it.
     std::string missingModuleHint;
+
+    // The script's path as the interpreter was given it (absolute), which its messages name.
+    const std::string& PathAsRun() const {
+        return plan.arguments.empty() ? path : plan.arguments.back();
+    }
 };
 
 class TForm1 : public TForm {

@@ -66,7 +66,8 @@ struct LocationScan {
     std::size_t nearText = std::string_view::npos;
 };
 
-std::optional<LocationScan> ScanLocation(std::string_view line, std::string_view scriptPath) {
+std::optional<LocationScan> ScanLocation(std::string_view line, std::string_view scriptPath,
+                                         const FileTest& exists = {}) {
     for (std::size_t at = line.find(kLine); at != std::string_view::npos;
          at = line.find(kLine, at + 1)) {
         const std::size_t digits = at + kLine.size();
@@ -84,6 +85,17 @@ std::optional<LocationScan> ScanLocation(std::string_view line, std::string_view
             start = before.size() - scriptPath.size() - kAt.size();
         } else {
             start = before.rfind(kAt);
+            // FILE may hold " at " itself: the longest reading that names a file is taken.
+            if (exists && start != std::string_view::npos) {
+                for (std::size_t candidate = before.find(kAt); candidate < start;
+                     candidate = before.find(kAt, candidate + 1)) {
+                    const std::string_view file = before.substr(candidate + kAt.size());
+                    if (IsFileName(file) && exists(file)) {
+                        start = candidate;
+                        break;
+                    }
+                }
+            }
         }
         if (start == std::string_view::npos || start + kAt.size() == at) {
             continue;
@@ -123,35 +135,72 @@ bool CouldStartMessage(std::string_view line, std::string_view scriptPath) {
            ScanLocation(line, scriptPath);
 }
 
-// The pane's lines, each without its line break (and without a "\r" before it).
-std::vector<std::string_view> LinesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
+// A line of the interpreter's output as it wrote it: one line of the pane, or several when
+// the script's path holds a line break (the pane breaks the line there, perl did not).
+struct OutputLine {
+    std::string_view text; // without its line break (and without a "\r" before it)
+    std::size_t paneLine;  // the pane's line it starts on
+    std::size_t paneLines; // how many of the pane's lines it takes
+};
+
+// The lines of `text`; a line break inside an occurrence of `panePath` (the script's path as
+// the pane shows it) does not end a line when that path holds one.
+std::vector<OutputLine> LinesOf(std::string_view text, std::string_view panePath) {
+    std::vector<OutputLine> lines;
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    while (!text.empty()) {
-        lines.push_back(TakeLine(text));
+    const bool pathBreaks = panePath.find('\n') != std::string_view::npos;
+    std::size_t paneLine = 0;
+    std::size_t start = 0;
+    std::size_t pathAt = pathBreaks ? text.find(panePath) : std::string_view::npos;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::size_t breaks = 0;
+        // Breaks inside the path's occurrences are stepped over.
+        while (end != std::string_view::npos && pathAt != std::string_view::npos) {
+            while (pathAt != std::string_view::npos && pathAt + panePath.size() <= end) {
+                pathAt = text.find(panePath, pathAt + 1);
+            }
+            if (pathAt == std::string_view::npos || pathAt > end) {
+                break;
+            }
+            const std::size_t pathEnd = pathAt + panePath.size();
+            breaks += static_cast<std::size_t>(
+                std::count(text.begin() + static_cast<std::ptrdiff_t>(end),
+                           text.begin() + static_cast<std::ptrdiff_t>(pathEnd), '\n'));
+            end = text.find('\n', pathEnd);
+            pathAt = text.find(panePath, pathEnd);
+        }
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.push_back(OutputLine{line, paneLine, breaks + 1});
+        paneLine += breaks + 1;
+        start = end == std::string_view::npos ? text.size() : end + 1;
     }
     return lines;
 }
 
 // How many lines the message starting at `first` takes when its quoted source text begins at
 // `nearText` of that line.
-std::size_t QuotedLineCount(const std::vector<std::string_view>& lines, std::size_t first,
+std::size_t QuotedLineCount(const std::vector<OutputLine>& lines, std::size_t first,
                             std::size_t nearText, std::string_view scriptPath) {
     std::size_t firstCandidate = 0; // a line count; 0: none seen
-    std::size_t quoted = lines[first].size() - nearText;
+    std::size_t quoted = lines[first].text.size() - nearText;
     for (std::size_t i = first; i < lines.size(); ++i) {
         if (i > first) {
-            quoted += 1 + lines[i].size();
+            quoted += 1 + lines[i].text.size();
         }
         if (quoted > kNearTextLimit + 1) {
             break;
         }
         const bool closes =
-            i == first ? quoted > 0 && lines[i].ends_with('"') : lines[i].ends_with('"');
+            i == first ? quoted > 0 && lines[i].text.ends_with('"') : lines[i].text.ends_with('"');
         if (!closes) {
             continue;
         }
-        if (i + 1 == lines.size() || CouldStartMessage(lines[i + 1], scriptPath)) {
+        if (i + 1 == lines.size() || CouldStartMessage(lines[i + 1].text, scriptPath)) {
             return i - first + 1;
         }
         if (firstCandidate == 0) {
@@ -163,8 +212,9 @@ std::size_t QuotedLineCount(const std::vector<std::string_view>& lines, std::siz
 
 } // namespace
 
-std::optional<LocationPart> FindLocationPart(std::string_view line, std::string_view scriptPath) {
-    const std::optional<LocationScan> scan = ScanLocation(line, scriptPath);
+std::optional<LocationPart> FindLocationPart(std::string_view line, std::string_view scriptPath,
+                                             const FileTest& exists) {
+    const std::optional<LocationScan> scan = ScanLocation(line, scriptPath, exists);
     if (!scan) {
         return std::nullopt;
     }
@@ -177,13 +227,34 @@ std::optional<LocationPart> FindLocationPart(std::string_view line, std::string_
     return part;
 }
 
-std::optional<SourceLocation> LocationOfLine(std::string_view paneText, std::size_t line,
-                                             std::string_view scriptPath) {
-    for (std::size_t l = 0; l < line && !paneText.empty(); ++l) {
-        TakeLine(paneText);
+std::optional<SourceLocation> LocationOfMessage(std::string_view paneText,
+                                                const PerlMessage& message,
+                                                std::string_view scriptPath,
+                                                const FileTest& exists) {
+    // The message's own lines of the pane.
+    std::string_view rest = paneText;
+    for (std::size_t l = 0; l < message.firstLine && !rest.empty(); ++l) {
+        TakeLine(rest);
     }
-    const std::optional<LocationPart> part = FindLocationPart(TakeLine(paneText), scriptPath);
-    return part ? part->at : std::nullopt;
+    std::size_t length = 0;
+    for (std::size_t l = 0; l < message.lineCount && length < rest.size(); ++l) {
+        const std::size_t end = rest.find('\n', length);
+        length = end == std::string_view::npos ? rest.size() : end + 1;
+    }
+    const std::string panePath = PaneTextFromBytes(scriptPath);
+    // The first of its lines that names a place; in the pane's form of the script's path,
+    // which shows a line break for a CR, the script is named by its own path.
+    for (const OutputLine& line : LinesOf(rest.substr(0, length), panePath)) {
+        std::optional<LocationPart> part = FindLocationPart(line.text, panePath, exists);
+        if (!part) {
+            continue;
+        }
+        if (part->at && part->at->file == panePath) {
+            part->at->file = std::string(scriptPath);
+        }
+        return part->at;
+    }
+    return std::nullopt;
 }
 
 bool SaysMoreThanAVerdict(std::string_view paneText) {
@@ -219,15 +290,26 @@ std::optional<MessageClass> VerdictOfLine(std::string_view line) {
 std::vector<PerlMessage> SplitMessages(std::string_view paneText,
                                        const DiagnosticCatalogue* catalogue,
                                        std::string_view scriptPath) {
-    const std::vector<std::string_view> lines = LinesOf(paneText);
+    const std::string panePath = PaneTextFromBytes(scriptPath);
+    const std::vector<OutputLine> lines = LinesOf(paneText, panePath);
+    // Messages over the output's lines first, then over the pane's.
     std::vector<PerlMessage> messages;
     std::vector<std::size_t> textEnds; // per message: where its text ends in its first line
     messages.reserve(lines.size());
     textEnds.reserve(lines.size());
-    bool syntaxOk = false;
+    std::size_t verdictOk = std::string_view::npos; // the message that says "syntax OK"
+    // Whether a line is a message of perl's catalogue on its own: it then starts a message,
+    // even right after a line that said no place.
+    const auto known = [&](std::string_view line) {
+        if (catalogue == nullptr) {
+            return false;
+        }
+        const std::optional<LocationScan> scan = ScanLocation(line, panePath);
+        return catalogue->Match(line.substr(0, scan ? scan->start : line.size())) != nullptr;
+    };
     std::size_t i = 0;
     while (i < lines.size()) {
-        const std::string_view line = lines[i];
+        const std::string_view line = lines[i].text;
         if (line.empty()) {
             ++i;
             continue;
@@ -242,41 +324,73 @@ std::vector<PerlMessage> SplitMessages(std::string_view paneText,
         message.firstLine = i;
         message.lineCount = 1;
         std::size_t textEnd = line.size();
-        if (const std::optional<MessageClass> verdict = VerdictOfLine(line)) {
+        const std::optional<MessageClass> verdict = VerdictOfLine(line);
+        if (verdict) {
             message.kind = *verdict;
-            syntaxOk = syntaxOk || *verdict == MessageClass::VerdictOk;
+            if (*verdict == MessageClass::VerdictOk && verdictOk == std::string_view::npos) {
+                verdictOk = messages.size();
+            }
         } else if (IsProgramNotice(line)) {
             message.kind = MessageClass::Other;
         } else {
             message.kind = MessageClass::Error; // decided below, once the verdict is known
         }
-        if (const std::optional<LocationScan> scan = ScanLocation(line, scriptPath)) {
+        if (const std::optional<LocationScan> scan = ScanLocation(line, panePath)) {
             textEnd = scan->start;
             if (scan->nearText != std::string_view::npos) {
-                message.lineCount = QuotedLineCount(lines, i, scan->nearText, scriptPath);
+                message.lineCount = QuotedLineCount(lines, i, scan->nearText, panePath);
+            }
+        } else if (message.kind == MessageClass::Error) {
+            // A message that names no place goes on to the line that does: perl puts the place
+            // after the whole text of a die or warn, line breaks included (and a lone CR
+            // shows as one). A verdict, the program's notice, an empty line or a line perl's
+            // catalogue knows as a message of its own ends it first.
+            for (std::size_t next = i + 1; next < lines.size(); ++next) {
+                const std::string_view nextLine = lines[next].text;
+                if (nextLine.empty() || VerdictOfLine(nextLine) || IsProgramNotice(nextLine) ||
+                    (!StartsWithBlank(nextLine) && known(nextLine))) {
+                    break;
+                }
+                ++message.lineCount;
+                if (ScanLocation(nextLine, panePath)) {
+                    break;
+                }
             }
         }
         i += message.lineCount;
         messages.push_back(std::move(message));
         textEnds.push_back(textEnd);
     }
-    const MessageClass unknown = syntaxOk ? MessageClass::Warning : MessageClass::Error;
+    const MessageClass unknown =
+        verdictOk != std::string_view::npos ? MessageClass::Warning : MessageClass::Error;
     // A script often has the same message many times over: the text matched last is kept.
     std::string_view lastText;
     const DiagnosticEntry* lastEntry = nullptr;
     bool matchedOnce = false;
     for (std::size_t m = 0; m < messages.size(); ++m) {
         PerlMessage& message = messages[m];
-        if (message.kind != MessageClass::Error) {
-            continue;
+        if (message.kind == MessageClass::Error) {
+            const std::string_view text = lines[message.firstLine].text.substr(0, textEnds[m]);
+            if (catalogue != nullptr && (!matchedOnce || text != lastText)) {
+                lastEntry = catalogue->Match(text);
+                lastText = text;
+                matchedOnce = true;
+            }
+            message.kind = lastEntry == nullptr ? unknown : lastEntry->kind;
+            // Before "syntax OK" nothing was fatal, whatever the text says (a warn that
+            // quotes a syntax error, an error caught by eval and printed).
+            if (message.kind == MessageClass::Error && verdictOk != std::string_view::npos &&
+                m < verdictOk) {
+                message.kind = MessageClass::Warning;
+            }
         }
-        const std::string_view text = lines[message.firstLine].substr(0, textEnds[m]);
-        if (catalogue != nullptr && (!matchedOnce || text != lastText)) {
-            lastEntry = catalogue->Match(text);
-            lastText = text;
-            matchedOnce = true;
-        }
-        message.kind = lastEntry == nullptr ? unknown : lastEntry->kind;
+    }
+    // From the output's lines to the pane's.
+    for (PerlMessage& message : messages) {
+        const OutputLine& first = lines[message.firstLine];
+        const OutputLine& last = lines[message.firstLine + message.lineCount - 1];
+        message.firstLine = first.paneLine;
+        message.lineCount = last.paneLine + last.paneLines - first.paneLine;
     }
     return messages;
 }

@@ -92,6 +92,16 @@ std::string JoinPath(std::string_view folder, std::string_view name, const PathS
     return path;
 }
 
+std::string PathFrom(std::string_view folder, std::string_view path, const PathStyle& style) {
+    // Absolute: "/x"; on Windows also "C:\x", "C:x" (the drive's own folder: kept as it
+    // stands) and "\\server\x" or "\x".
+    const bool absolute = (!path.empty() && IsSeparator(path.front(), style)) ||
+                          (style.windows && HasDrive(path, style));
+    if (absolute || folder.empty())
+        return std::string(path);
+    return JoinPath(folder, path, style);
+}
+
 bool SameFolder(std::string_view a, std::string_view b, const PathStyle& style) {
     const std::string left = TrimFolder(a, style);
     const std::string right = TrimFolder(b, style);

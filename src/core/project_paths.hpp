@@ -20,6 +20,10 @@ std::optional<std::string> ParentFolder(std::string_view folder, const PathStyle
 // `folder` and `name` joined by one separator (none added when `folder` ends in one).
 std::string JoinPath(std::string_view folder, std::string_view name, const PathStyle& style);
 
+// `path` as it stands when it is absolute (or `folder` is empty), else below `folder`: a file
+// named relative to the folder a program ran in.
+std::string PathFrom(std::string_view folder, std::string_view path, const PathStyle& style);
+
 // Whether two folders are the same by their text: separators and trailing separators aside,
 // and on Windows without regard to the case of ASCII letters.
 bool SameFolder(std::string_view a, std::string_view b, const PathStyle& style);

@@ -1,11 +1,13 @@
 #include "core/perl_messages.hpp"
 
+#include "core/pane_text.hpp"
 #include "core/texts.hpp"
 #include "perl_on_path.hpp"
 #include "perl_outputs.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -81,25 +83,58 @@ TEST(FindLocationPart, FindsFileAndLineAtTheEnd) {
     }
 }
 
-TEST(LocationOfLine, ReadsTheNthLineOfThePane) {
+TEST(LocationOfMessage, ReadsThePlaceEachMessageNames) {
     const std::string text = "Useless use at my script.pl line 4.\r\n"
                              "\t(Did you mean?)\n"
                              "BEGIN failed--compilation aborted at (eval 1) line 2.\n"
+                             "first line\n"
+                             "second line at lib/Foo.pm line 7.\n"
                              "x at b.pl line 9, near \"}\"";
-    struct Case {
-        std::size_t line;
-        std::optional<SourceLocation> at;
-    } const cases[] = {
-        {0, SourceLocation{"my script.pl", 4}}, // the "\r" before the break is not the line's
-        {1, std::nullopt},
-        {2, std::nullopt},              // a place that is not a file
-        {3, SourceLocation{"b.pl", 9}}, // the last line, without a break
-        {4, std::nullopt},
-        {99, std::nullopt},
+    const std::vector<PerlMessage> messages = SplitMessages(text, nullptr, "my script.pl");
+    ASSERT_EQ(ShapeOf(messages), "E2 F1 E2 E1");
+    const std::optional<SourceLocation> expected[] = {
+        SourceLocation{"my script.pl", 4}, // the "\r" before the break is not the line's
+        std::nullopt,                      // a place that is not a file
+        SourceLocation{"lib/Foo.pm", 7},   // the line of a message that names its place
+        SourceLocation{"b.pl", 9},         // the last line, without a break
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(LocationOfLine(text, c.line, "my script.pl"), c.at);
+    for (std::size_t m = 0; m < messages.size(); ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(LocationOfMessage(text, messages[m], "my script.pl"), expected[m]);
+    }
+}
+
+// A file whose name holds " at " is read whole when it exists; otherwise the shortest reading
+// stands.
+TEST(LocationOfMessage, TakesTheReadingThatNamesAFile) {
+    const std::string text = "Useless use at /p/x at y/Foo.pm line 3.\n";
+    const std::vector<PerlMessage> messages = SplitMessages(text, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    const auto exists = [](std::string_view file) { return file == "/p/x at y/Foo.pm"; };
+    EXPECT_EQ(LocationOfMessage(text, messages[0], {}, exists),
+              (SourceLocation{"/p/x at y/Foo.pm", 3}));
+    EXPECT_EQ(LocationOfMessage(text, messages[0], {}, [](std::string_view) { return false; }),
+              (SourceLocation{"y/Foo.pm", 3}));
+    EXPECT_EQ(LocationOfMessage(text, messages[0]), (SourceLocation{"y/Foo.pm", 3}));
+}
+
+// A script whose path holds a line break, or a CR (which the pane shows as one): each message
+// is counted once and names the script by its own path.
+TEST(SplitMessages, AScriptPathWithALineBreakIsOneName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/tmp/a\nb.pl", "E2 F2"},
+        {"/tmp/a\rb.pl", "E2 F2"},
+        {"/tmp/x\n\ny at z.pl", "E3 F3"},
+    };
+    for (const auto& [path, shape] : cases) {
+        SCOPED_TRACE(path);
+        const std::string text =
+            PaneTextFromBytes("syntax error at " + path + " line 2, near \"x y\"\n" + path +
+                              " had compilation errors.\n");
+        const std::vector<PerlMessage> messages = SplitMessages(text, nullptr, path);
+        EXPECT_EQ(ShapeOf(messages), shape);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(LocationOfMessage(text, messages[0], path), (SourceLocation{path, 2}));
     }
 }
 
@@ -133,7 +168,7 @@ void ExpectRealOutputs(const DiagnosticCatalogue* catalogue) {
     for (const RealOutput& output : kRealOutputs) {
         for (const char* path : kScriptPaths) {
             SCOPED_TRACE(std::string(output.name) + " / " + path);
-            const std::string text = WithScriptPath(output.output, path);
+            const std::string text = PaneTextFromBytes(WithScriptPath(output.output, path));
             const std::vector<PerlMessage> messages = SplitMessages(text, catalogue, path);
             EXPECT_EQ(ShapeOf(messages), catalogue != nullptr ? output.withCatalogue.shape
                                                               : output.withoutCatalogue.shape);
@@ -179,9 +214,10 @@ TEST(SplitMessages, TheTableIsWhatThisPerlPrints) {
         const std::optional<testing::PerlRun> run = testing::RunPerl("-wc \"" + path + "\"");
         ASSERT_TRUE(run.has_value());
         EXPECT_EQ(run->err, WithScriptPath(output.output, path));
-        const std::vector<PerlMessage> messages = SplitMessages(run->err, catalogue, path);
+        const std::string pane = PaneTextFromBytes(run->err);
+        const std::vector<PerlMessage> messages = SplitMessages(pane, catalogue, path);
         EXPECT_EQ(ShapeOf(messages), output.withCatalogue.shape);
-        EXPECT_EQ(LocationsOf(run->err, messages, path), output.locations);
+        EXPECT_EQ(LocationsOf(pane, messages, path), output.locations);
     }
 }
 
@@ -217,12 +253,13 @@ TEST(SplitMessages, KeepsQuotedSourceTextWithItsMessage) {
          "stray\n"
          "a.pl had compilation errors.\n",
          "E1 E1 F1"},
-        {"no line after a closing quote looks like a message: the first closing quote",
+        {"no line after a closing quote looks like a message: the first closing quote (the "
+         "lines after it, naming no place, are one message)",
          "syntax error at a.pl line 2, near \"a\"\n"
          "b\"\n"
          "c\"\n"
          "d\n",
-         "E1 E1 E1 E1"},
+         "E1 E3"},
         {"blank lines inside the quoted text",
          "syntax error at a.pl line 5, near \")\n"
          "\n"
@@ -267,7 +304,10 @@ TEST(SplitMessages, CountsLinesOfThePaneText) {
          "\nx at a.pl line 1.\n\n\tindented after an empty line\na.pl syntax OK\n",
          "W1 W1 O1",
          {1, 3, 4}},
-        {"an indented first line is a message", "  (note)\nmore\n", "E1 E1", {0, 1}},
+        {"an indented first line is a message, and names no place: the next line is its",
+         "  (note)\nmore\n",
+         "E2",
+         {0}},
         {"the program's own notices",
          std::string("x at a.pl line 1.\n") + texts::kCheckStoppedNotice + "\n" +
              texts::kCaptureFailedNotice + "\n",
@@ -286,7 +326,9 @@ TEST(SplitMessages, CountsLinesOfThePaneText) {
     }
 }
 
-// A message the catalogue does not know goes by the verdict, as every message does without one.
+// A message the catalogue does not know goes by the verdict, as every message does without one;
+// before "syntax OK" no message is an error. A line that names no place goes on to the next
+// unless the catalogue knows that one as a message of its own.
 TEST(SplitMessages, UnknownMessagesGoByTheVerdict) {
     std::vector<DiagnosticEntry> entries = {
         {"Useless use of %s in void context", "W", MessageClass::Warning},
@@ -297,15 +339,15 @@ TEST(SplitMessages, UnknownMessagesGoByTheVerdict) {
                            "Useless use of a constant (42) in void context at a.pl line 2.\n"
                            "syntax error at a.pl line 3, at EOF\n"
                            "a.pl syntax OK\n";
-    EXPECT_EQ(ShapeOf(SplitMessages(ok, &catalogue)), "W1 W1 E1 O1");
-    EXPECT_EQ(ShapeOf(SplitMessages(ok, nullptr)), "W1 W1 W1 O1");
+    EXPECT_EQ(ShapeOf(SplitMessages(ok, &catalogue)), "W1 W1 W1 O1");
+    EXPECT_EQ(ShapeOf(SplitMessages(ok, nullptr)), "W2 W1 O1");
     const std::string failed = "stop here\n"
                                "Useless use of a constant (42) in void context at a.pl line 2.\n"
                                "syntax error at a.pl line 3, at EOF\n";
     EXPECT_EQ(ShapeOf(SplitMessages(failed, &catalogue)), "E1 W1 E1");
-    EXPECT_EQ(ShapeOf(SplitMessages(failed, nullptr)), "E1 E1 E1");
+    EXPECT_EQ(ShapeOf(SplitMessages(failed, nullptr)), "E2 E1");
     const DiagnosticCatalogue empty;
-    EXPECT_EQ(ShapeOf(SplitMessages(failed, &empty)), "E1 E1 E1");
+    EXPECT_EQ(ShapeOf(SplitMessages(failed, &empty)), "E2 E1");
 }
 
 TEST(MessageAtLine, FindsTheMessageALineBelongsTo) {

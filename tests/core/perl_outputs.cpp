@@ -37,8 +37,7 @@ std::string LocationsOf(std::string_view paneText, const std::vector<PerlMessage
         if (!text.empty()) {
             text += ' ';
         }
-        const std::optional<SourceLocation> at =
-            LocationOfLine(paneText, message.firstLine, scriptPath);
+        const std::optional<SourceLocation> at = LocationOfMessage(paneText, message, scriptPath);
         if (!at) {
             text += '-';
         } else if (at->file != scriptPath) {

@@ -1,5 +1,6 @@
 // What perl 5.36 writes to its standard error for `perl -wc SCRIPT` on small scripts, captured
-// from the real interpreter, with what the program makes of each output.
+// from the real interpreter, with what the program makes of each output as the result pane
+// shows it (a lone CR shows as a line break).
 #pragma once
 
 #include "core/check_summary.hpp"
@@ -262,6 +263,30 @@ inline const RealOutput kRealOutputs[] = {
      "- - -",
      {"W1 W1 O1", "syntax OK, 2 warnings", SummaryColour::Amber},
      {"W1 W1 O1", "syntax OK, 2 warnings", SummaryColour::Amber}},
+    {"die over two lines in BEGIN",
+     "BEGIN { die \"first line\\nsecond line\" }\n",
+     "first line\n"
+     "second line at SCRIPT line 1.\n"
+     "BEGIN failed--compilation aborted at SCRIPT line 1.\n",
+     "1 1",
+     {"E2 F1", "1 error", SummaryColour::Red},
+     {"E2 F1", "1 error", SummaryColour::Red}},
+    {"warn with a lone CR",
+     "BEGIN { warn \"foo\\rbar\" }\n"
+     "print 1;\n",
+     "foo\rbar at SCRIPT line 1.\n"
+     "SCRIPT syntax OK\n",
+     "1 -",
+     {"W2 O1", "syntax OK, 1 warning", SummaryColour::Amber},
+     {"W2 O1", "syntax OK, 1 warning", SummaryColour::Amber}},
+    {"warn quoting a syntax error",
+     "BEGIN { warn \"syntax error at x.pl line 3, near \\\"x y\\\"\\n\" }\n"
+     "print 1;\n",
+     "syntax error at x.pl line 3, near \"x y\"\n"
+     "SCRIPT syntax OK\n",
+     "?x.pl -",
+     {"W1 O1", "syntax OK, 1 warning", SummaryColour::Amber},
+     {"W1 O1", "syntax OK, 1 warning", SummaryColour::Amber}},
 };
 
 } // namespace vantrel::core::testing

@@ -148,11 +148,14 @@ TEST_F(VerdictTest, ALaterCheckLooksRunningFromTheSecondLookAndAFailedOneKeepsTh
 }
 
 // A chosen message line opens its file at its line: with the editor the settings name, its
-// words and the file as separate arguments; without one, by the desktop's handler.
+// words and the file as separate arguments; without one, by the desktop's handler. A file
+// named relative to a folder is the one below the folder the check ran in.
 TEST_F(VerdictTest, AChosenMessageOpensItsFileAtItsLine) {
-    Fake().standardError = "Useless use of a constant (\"w\") in void context at my dir/a b.pl "
-                           "line 7.\n\nx.pl syntax OK\n";
-    form->Edit2->SetText("my dir/a b.pl");
+    fs::create_directories(home.Root() / "my dir");
+    const std::string script = MakeFile("my dir/a b.pl").string();
+    Fake().standardError = "Useless use of a constant (\"w\") in void context at " + script +
+                           " line 7.\n\nx at lib/Foo.pm line 3.\n" + script + " syntax OK\n";
+    form->Edit2->SetText(script);
     ClickCheck();
     auto choose = [this](int line) {
         bool handled = false;
@@ -164,12 +167,17 @@ TEST_F(VerdictTest, AChosenMessageOpensItsFileAtItsLine) {
     WriteIniString(form->IniPath(), "editor", "command", "gedit +%l \"%f\"");
     EXPECT_TRUE(choose(0));
     ASSERT_EQ(state.startedPrograms.size(), 1u);
-    EXPECT_EQ(state.startedPrograms[0], (std::vector<std::string>{"gedit", "+7", "my dir/a b.pl"}));
+    EXPECT_EQ(state.startedPrograms[0], (std::vector<std::string>{"gedit", "+7", script}));
+    EXPECT_TRUE(choose(2));
+    ASSERT_EQ(state.startedPrograms.size(), 2u);
+    EXPECT_EQ(state.startedPrograms[1],
+              (std::vector<std::string>{"gedit", "+3",
+                                        (home.Root() / "my dir" / "lib/Foo.pm").string()}));
 
     // The empty line, the verdict and lines past the end name no place: nothing opens.
-    for (const int line : {1, 2, 3, 99, -1})
+    for (const int line : {1, 3, 4, 99, -1})
         EXPECT_FALSE(choose(line)) << line;
-    EXPECT_EQ(state.startedPrograms.size(), 1u);
+    EXPECT_EQ(state.startedPrograms.size(), 2u);
 
     state.startFailure = "No such file or directory";
     EXPECT_TRUE(choose(0));
@@ -180,8 +188,8 @@ TEST_F(VerdictTest, AChosenMessageOpensItsFileAtItsLine) {
 
     WriteIniString(form->IniPath(), "editor", "command", "");
     EXPECT_TRUE(choose(0));
-    EXPECT_EQ(state.openedDocuments, std::vector<std::string>{"my dir/a b.pl"});
-    EXPECT_EQ(state.startedPrograms.size(), 2u);
+    EXPECT_EQ(state.openedDocuments, std::vector<std::string>{script});
+    EXPECT_EQ(state.startedPrograms.size(), 3u);
 }
 
 TEST_F(VerdictTest, ADroppedFileIsCheckedAndFoldersAndMissingFilesAreRefused) {
