@@ -25,6 +25,12 @@ std::string ReadIniString(const std::string& BasePath, const std::string& Sectio
     return IniFile.ReadString(Section, Key, Default);
 }
 
+std::string ReadIniCommand(const std::string& BasePath, const std::string& Section,
+                           const std::string& Key, const std::string& Default) {
+    const TIniFile IniFile(IniFileName(BasePath));
+    return IniFile.ReadStoredString(Section, Key, Default);
+}
+
 bool ReadIniBool(const std::string& BasePath, const std::string& Section, const std::string& Key,
                  bool Default) {
     const auto Value = vantrel::core::ParseInteger(ReadIniString(BasePath, Section, Key, ""));

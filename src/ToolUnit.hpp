@@ -14,6 +14,11 @@ bool ConfirmYesNo(const std::string& Message);
 std::string ReadIniString(const std::string& BasePath, const std::string& Section,
                           const std::string& Key, const std::string& Default);
 
+// The text of `Key` as the file holds it, quotes and all (a command whose program path is
+// quoted); otherwise as ReadIniString, with at most 32,767 bytes.
+std::string ReadIniCommand(const std::string& BasePath, const std::string& Section,
+                           const std::string& Key, const std::string& Default);
+
 // The key's value read as an integer (see core::ParseInteger): false for zero, true for any
 // other integer; `Default` when the key is absent or its value is not an integer.
 bool ReadIniBool(const std::string& BasePath, const std::string& Section, const std::string& Key,

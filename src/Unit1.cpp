@@ -673,10 +673,10 @@ void TForm1::Memo3LineActivate(TObject* /*Sender*/, int Line, bool& Handled) {
 }
 
 void TForm1::OpenInEditor(const std::string& File, int Line) {
-    const std::string command = ReadIniString(FIniPath, kEditorSection, kEditorCommandKey, "");
+    const std::string command = ReadIniCommand(FIniPath, kEditorSection, kEditorCommandKey, "");
     const auto arguments = vantrel::core::EditorArguments(command, File, Line);
     if (!arguments) {
-        vantrel::platform::OpenDocument(this, File);
+        vantrel::platform::OpenFile(this, File);
         return;
     }
     if (const auto reason = vantrel::platform::StartProgram(*arguments)) {

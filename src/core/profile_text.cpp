@@ -138,13 +138,19 @@ void AppendKeyLine(std::string& out, std::string_view key, std::string_view valu
 
 } // namespace
 
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
-                                          std::string_view key) {
+std::optional<std::string_view> FindStoredValue(std::string_view text, std::string_view section,
+                                                std::string_view key) {
     const Location location = Locate(text, section, key);
     if (!location.keyLine) {
         return std::nullopt;
     }
-    return AsRead(location.keyLine->value);
+    return Trim(location.keyLine->value);
+}
+
+std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
+                                          std::string_view key) {
+    const std::optional<std::string_view> stored = FindStoredValue(text, section, key);
+    return stored ? std::optional(AsRead(*stored)) : std::nullopt;
 }
 
 std::string_view AsRead(std::string_view storedValue) {

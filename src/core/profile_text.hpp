@@ -27,6 +27,11 @@ namespace vantrel::core::profile {
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key);
 
+// The value `key` has in `section` of `text` as the file holds it, quotes and all, only the
+// blanks around it dropped; nothing when the section or the key is absent.
+std::optional<std::string_view> FindStoredValue(std::string_view text, std::string_view section,
+                                                std::string_view key);
+
 // What reading gives back for a stored value: the value without blanks around it and
 // without one matching pair of enclosing double or single quotes.
 std::string_view AsRead(std::string_view storedValue);

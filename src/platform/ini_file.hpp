@@ -27,6 +27,18 @@ inline constexpr std::size_t kMaxProfileValueBytes = 2047;
 std::string ReadProfileString(const std::string& filePath, const std::string& section,
                               const std::string& key, const std::string& defaultValue);
 
+// The longest value ReadProfileStoredString gives back: the longest line Windows' profile
+// service holds, and the longest command line Windows starts.
+inline constexpr std::size_t kMaxProfileStoredBytes = 32767;
+
+// A value as the file holds it, its quotes kept (only the blanks around it dropped), for a
+// value whose words are quoted themselves, such as a command: ReadProfileString would take
+// the opening quote of a quoted first word and the closing quote of a quoted last word for a
+// pair that encloses the whole value. Otherwise as ReadProfileString, with a limit of
+// kMaxProfileStoredBytes.
+std::string ReadProfileStoredString(const std::string& filePath, const std::string& section,
+                                    const std::string& key, const std::string& defaultValue);
+
 bool WriteProfileString(const std::string& filePath, const std::string& section,
                         const std::string& key, const std::string& value);
 
@@ -42,6 +54,12 @@ public:
     std::string ReadString(const std::string& Section, const std::string& Key,
                            const std::string& Default) const {
         return vantrel::platform::ReadProfileString(FFileName, Section, Key, Default);
+    }
+
+    // The value as the file holds it, quotes and all (see ReadProfileStoredString).
+    std::string ReadStoredString(const std::string& Section, const std::string& Key,
+                                 const std::string& Default) const {
+        return vantrel::platform::ReadProfileStoredString(FFileName, Section, Key, Default);
     }
 
     // False when the value could not be stored.

@@ -11,4 +11,8 @@ namespace vantrel::platform {
 // desktop may put its own messages over). Any failure is the desktop's to report.
 void OpenDocument(const TForm* owner, const std::string& address);
 
+// Asks the desktop to open the file at the absolute path `path` with the user's handler for
+// it: the file of that exact name, never an address its name might read as.
+void OpenFile(const TForm* owner, const std::string& path);
+
 } // namespace vantrel::platform

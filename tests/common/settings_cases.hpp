@@ -52,6 +52,26 @@ struct ReadCase {
     std::string read;
 };
 
+// A value read as the file holds it (ReadProfileStoredString): quotes kept, blanks around it
+// dropped, not cut short of 32,767 bytes.
+inline std::vector<ReadCase> StoredReadCases() {
+    const std::string notepad = "\"C:\\Program Files\\Notepad++\\notepad++.exe\" -n%l \"%f\"";
+    const std::string longCommand = "editor " + LongValue(20000);
+    return {
+        {"no file", Place::NoFile, "", "editor", "command", "", ""},
+        {"absent key", Place::File, "[editor]\r\nother=x\r\n", "editor", "command", "vi", "vi"},
+        {"a quoted program and a quoted last word", Place::File,
+         "[editor]\r\ncommand=" + notepad + "\r\n", "editor", "command", "", notepad},
+        {"blanks around it, names in another case", Place::File,
+         "[EDITOR]\r\n  Command =  'gedit' +%l \"%f\"  \r\n", "editor", "command", "",
+         "'gedit' +%l \"%f\""},
+        {"the first of two keys", Place::File, "[editor]\r\ncommand=a\r\ncommand=b\r\n", "editor",
+         "command", "", "a"},
+        {"a long command whole", Place::File, "[editor]\r\ncommand=" + longCommand + "\r\n",
+         "editor", "command", "", longCommand},
+    };
+}
+
 inline std::vector<ReadCase> ReadCases() {
     const std::string otherKeys = "[other]\r\noption=-c\r\n[start]\r\nkey=1\r\n";
     return {

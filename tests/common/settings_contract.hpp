@@ -72,7 +72,22 @@ TYPED_TEST_P(IniFileContract, AnswersTheSharedReadCases) {
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(IniFileContract, AnswersTheSharedReadCases);
+TYPED_TEST_P(IniFileContract, ReadsAValueAsTheFileHoldsIt) {
+    using Files = TypeParam;
+    for (const ReadCase& c : StoredReadCases()) {
+        SCOPED_TRACE(c.what);
+        const typename Files::Folder folder;
+        const std::string path = folder.File("Vantrel.ini");
+        if (c.place == Place::File)
+            Files::Write(path, c.text);
+        EXPECT_EQ(
+            vantrel::platform::ReadProfileStoredString(path, c.section, c.key, c.defaultValue),
+            c.read);
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(IniFileContract, AnswersTheSharedReadCases,
+                            ReadsAValueAsTheFileHoldsIt);
 
 // ToolUnit's four settings routines on a file named "Vantrel" + ".ini" in a scratch folder.
 template <typename Files> class SettingsRoutinesContract : public ::testing::Test {

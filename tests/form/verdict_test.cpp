@@ -174,10 +174,18 @@ TEST_F(VerdictTest, AChosenMessageOpensItsFileAtItsLine) {
               (std::vector<std::string>{"gedit", "+3",
                                         (home.Root() / "my dir" / "lib/Foo.pm").string()}));
 
+    // A quoted program path with blanks, and a quoted last word: the words as written.
+    WriteIniString(form->IniPath(), "editor", "command", "\"/opt/my editor/ed\" +%l \"%f\"");
+    EXPECT_TRUE(choose(0));
+    ASSERT_EQ(state.startedPrograms.size(), 3u);
+    EXPECT_EQ(state.startedPrograms[2],
+              (std::vector<std::string>{"/opt/my editor/ed", "+7", script}));
+    WriteIniString(form->IniPath(), "editor", "command", "gedit +%l \"%f\"");
+
     // The empty line, the verdict and lines past the end name no place: nothing opens.
     for (const int line : {1, 3, 4, 99, -1})
         EXPECT_FALSE(choose(line)) << line;
-    EXPECT_EQ(state.startedPrograms.size(), 2u);
+    EXPECT_EQ(state.startedPrograms.size(), 3u);
 
     state.startFailure = "No such file or directory";
     EXPECT_TRUE(choose(0));
@@ -189,7 +197,7 @@ TEST_F(VerdictTest, AChosenMessageOpensItsFileAtItsLine) {
     WriteIniString(form->IniPath(), "editor", "command", "");
     EXPECT_TRUE(choose(0));
     EXPECT_EQ(state.openedDocuments, std::vector<std::string>{script});
-    EXPECT_EQ(state.startedPrograms.size(), 3u);
+    EXPECT_EQ(state.startedPrograms.size(), 4u);
 }
 
 TEST_F(VerdictTest, ADroppedFileIsCheckedAndFoldersAndMissingFilesAreRefused) {

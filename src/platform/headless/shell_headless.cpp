@@ -8,4 +8,8 @@ void OpenDocument(const TForm*, const std::string& address) {
     headless::GetState().openedDocuments.push_back(address);
 }
 
+void OpenFile(const TForm*, const std::string& path) {
+    headless::GetState().openedDocuments.push_back(path);
+}
+
 } // namespace vantrel::platform

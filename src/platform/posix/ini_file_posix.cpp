@@ -30,8 +30,8 @@ using posix::OpenedFile;
 using posix::OpenRegularFile;
 using posix::ReadAll;
 
-std::string Limited(std::string_view text) {
-    return std::string(core::CutUtf8(text, kMaxProfileValueBytes));
+std::string Limited(std::string_view text, std::size_t limit = kMaxProfileValueBytes) {
+    return std::string(core::CutUtf8(text, limit));
 }
 
 // Whether the existing file may be replaced: the user may write it, and it is not marked
@@ -56,6 +56,17 @@ std::string ReadProfileString(const std::string& filePath, const std::string& se
         }
     }
     return Limited(defaultValue);
+}
+
+std::string ReadProfileStoredString(const std::string& filePath, const std::string& section,
+                                    const std::string& key, const std::string& defaultValue) {
+    posix::RemoveStaleTemporaries(filePath);
+    if (const std::optional<std::string> text = ReadWholeFile(filePath)) {
+        if (const auto value = core::profile::FindStoredValue(*text, section, key)) {
+            return Limited(*value, kMaxProfileStoredBytes);
+        }
+    }
+    return Limited(defaultValue, kMaxProfileStoredBytes);
 }
 
 bool WriteProfileString(const std::string& filePath, const std::string& section,

@@ -7,6 +7,8 @@
 //  - The system drops the blanks at the end of a default before handing it back.
 //  - A path that names no folder is looked up in the Windows folder; the program always
 //    gives a full path.
+//  - A value read with its quotes (ReadProfileStoredString) comes from the system's copy of
+//    the whole section, which keeps them; the section is at most 32,767 UTF-16 units.
 //  - The system gives at most 2047 UTF-16 units of a value, which may be more than
 //    kMaxProfileValueBytes bytes of UTF-8: the UTF-8 text is cut by the same rule as on the
 //    other systems (core::CutUtf8). Each unit is at least one byte of UTF-8, so the system's
@@ -21,7 +23,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 // The system names its call for the user's own profile so, which would rename ours.
 #undef WriteProfileString
@@ -37,6 +41,28 @@ constexpr DWORD kResultUnits = 2048;
 
 bool IsHighSurrogate(wchar_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+// The longest section the system hands back, and its two terminators.
+constexpr DWORD kSectionUnits = 32767 + 2;
+
+std::wstring_view TrimBlanks(std::wstring_view text) {
+    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameAsciiName(std::wstring_view a, std::wstring_view b) {
+    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -56,6 +82,28 @@ std::string ReadProfileString(const std::string& filePath, const std::string& se
     std::string value = Utf8FromWide(result);
     value.resize(core::CutUtf8(value, kMaxProfileValueBytes).size());
     return value;
+}
+
+std::string ReadProfileStoredString(const std::string& filePath, const std::string& section,
+                                    const std::string& key, const std::string& defaultValue) {
+    std::wstring lines(kSectionUnits, L'\0');
+    const DWORD length = ::GetPrivateProfileSectionW(WideFromUtf8(section).c_str(), lines.data(),
+                                                     kSectionUnits, WideFromUtf8(filePath).c_str());
+    lines.resize(length);
+    const std::wstring wantedKey = WideFromUtf8(key);
+    // "key=value" lines, each ended by a NUL; the first one with the key counts.
+    for (std::wstring_view rest = lines; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(L'\0'), rest.size());
+        const std::wstring_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::size_t equals = line.find(L'=');
+        if (equals == std::wstring_view::npos ||
+            !SameAsciiName(TrimBlanks(line.substr(0, equals)), wantedKey))
+            continue;
+        const std::string value = Utf8FromWide(std::wstring(TrimBlanks(line.substr(equals + 1))));
+        return std::string(core::CutUtf8(value, kMaxProfileStoredBytes));
+    }
+    return std::string(core::CutUtf8(defaultValue, kMaxProfileStoredBytes));
 }
 
 // What the file cannot hold on one line is refused before the system sees it: the system

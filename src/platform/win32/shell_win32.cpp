@@ -19,4 +19,9 @@ void OpenDocument(const TForm* owner, const std::string& address) {
                     L"", L"", SW_SHOWNORMAL);
 }
 
+// The shell opens a file by its path as it stands: no address is made of it.
+void OpenFile(const TForm* owner, const std::string& path) {
+    OpenDocument(owner, path);
+}
+
 } // namespace vantrel::platform
