@@ -330,6 +330,26 @@ TEST_F(QtWindowTest, LineColoursSummaryColourAndTheCheckBoxReachTheWidgets) {
     Settle();
     ASSERT_FALSE(pane->extraSelections().isEmpty());
     EXPECT_GT(pane->extraSelections().back().cursor.blockNumber(), 1900);
+    // So are they when the keyboard scrolls: to the top, a page down, to the end.
+    pane->setFocus();
+    const auto colouredFromTheFirstOnScreen = [pane] {
+        const QList<QTextEdit::ExtraSelection> coloured = pane->extraSelections();
+        return !coloured.isEmpty() && coloured.front().cursor.blockNumber() <=
+                                          pane->cursorForPosition(QPoint(4, 4)).blockNumber();
+    };
+    QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+    Settle();
+    EXPECT_TRUE(colouredFromTheFirstOnScreen());
+    QTest::keyClick(pane, Qt::Key_PageDown);
+    QTest::keyClick(pane, Qt::Key_PageDown);
+    Settle();
+    EXPECT_GT(pane->cursorForPosition(QPoint(4, 4)).blockNumber(), 10);
+    EXPECT_TRUE(colouredFromTheFirstOnScreen());
+    QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+    Settle();
+    EXPECT_TRUE(colouredFromTheFirstOnScreen());
+    ASSERT_FALSE(pane->extraSelections().isEmpty());
+    EXPECT_GT(pane->extraSelections().back().cursor.blockNumber(), 1990);
     // A new text clears them.
     form->Memo3->SetText("other\n");
     EXPECT_TRUE(pane->extraSelections().isEmpty());

@@ -31,7 +31,9 @@ protected:
 
 PaneEdit::PaneEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBar(new PaneScrollBar(Qt::Vertical));
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ColourVisibleLines(); });
+    // Every way the lines on screen change ends in a request to repaint them; the scroll bar's
+    // own signal does not come when the keyboard scrolls (Page Down, Ctrl+End).
+    connect(this, &QPlainTextEdit::updateRequest, this, [this] { ColourVisibleLines(); });
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] {
         // The colours belong to the lines they were given to; once lines come or go, which
         // line is which is no longer known.
@@ -54,17 +56,27 @@ void PaneEdit::ClearLineColours() {
 void PaneEdit::ColourVisibleLines(bool force) {
     if (colours_.empty())
         return;
-    QTextBlock block = firstVisibleBlock();
-    const int first = block.blockNumber();
+    const QTextBlock firstBlock = firstVisibleBlock();
+    const int first = firstBlock.blockNumber();
     const qreal bottom = viewport()->height();
     const QPointF offset = contentOffset();
-    QList<QTextEdit::ExtraSelection> selections;
-    int last = first;
-    for (; block.isValid(); block = block.next()) {
+    QTextBlock lastBlock = firstBlock;
+    for (QTextBlock block = firstBlock; block.isValid(); block = block.next()) {
         if (blockBoundingGeometry(block).translated(offset).top() > bottom)
             break;
-        last = block.blockNumber();
-        const auto line = static_cast<std::size_t>(last);
+        lastBlock = block;
+    }
+    const int last = lastBlock.blockNumber();
+    // Setting the colours asks for a repaint, which asks for this again: only a change of
+    // the lines on screen sets them.
+    if (!force && first == colouredFirst_ && last == colouredLast_)
+        return;
+    colouredFirst_ = first;
+    colouredLast_ = last;
+    QList<QTextEdit::ExtraSelection> selections;
+    for (QTextBlock block = firstBlock; block.isValid() && block.blockNumber() <= last;
+         block = block.next()) {
+        const auto line = static_cast<std::size_t>(block.blockNumber());
         if (line >= colours_.size() || colours_[line] == TTextColour::Default)
             continue;
         QTextEdit::ExtraSelection selection;
@@ -73,10 +85,6 @@ void PaneEdit::ColourVisibleLines(bool force) {
         selection.format.setForeground(QColor::fromRgb(TextColourRgb(colours_[line])));
         selections.append(selection);
     }
-    if (!force && first == colouredFirst_ && last == colouredLast_)
-        return;
-    colouredFirst_ = first;
-    colouredLast_ = last;
     setExtraSelections(selections);
 }
 
