@@ -13,35 +13,19 @@
 #include "options.hpp"
 #include "platform/process.hpp"
 #include "platform/stream_memory.hpp"
+#include "process_memory.hpp"
 #include "report.hpp"
 #include "writer_load.hpp"
 
 namespace {
 
-// A "Vm...:   N kB" line of /proc/self/status, in bytes; -1 when there is none.
-long long StatusBytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::stoll(line.substr(key.size() + 1)) * 1024;
-        }
-    }
-    return -1;
-}
+using vantrel::bench::ResetPeak;
+using vantrel::bench::StatusBytes;
 
 long long MaxResidentBytes() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<long long>(usage.ru_maxrss) * 1024;
-}
-
-// Sets the peak resident set back to the current one; false where the system does not allow it.
-bool ResetPeak() {
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    clearRefs << "5";
-    clearRefs.flush();
-    return static_cast<bool>(clearRefs);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // running the interpreter directly (posix_spawnp, both pipes drained, waitpid) on the same
 // script, in interleaved rounds compared by the median of the per-round ratios. The scripts
 // are made here: many warnings, and one very long line on standard output.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "direct_run.hpp"
 #include "options.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
+#include "process_memory.hpp"
 #include "report.hpp"
 
 namespace {
@@ -74,6 +76,46 @@ void Compare(const std::string& name, const fs::path& script, std::size_t rounds
     bench::PrintDetail("perl -wc " + name + " direct", reference);
 }
 
+std::string MiB(long long bytes) {
+    return bench::Mebibytes(static_cast<double>(bytes));
+}
+
+// A check whose warnings fill `bytes` of standard error, in the window: the peak of the
+// process's memory over its idle size against the bytes, and what it keeps once the next,
+// small check has shown.
+void CompareMemory(const fs::path& folder, std::size_t bytes, const fs::path& small) {
+    // One warning's line, to know how many make the bytes.
+    const auto errorBytes = [&](std::size_t warnings) {
+        return bench::RunDirectly("-wc", WarningsScript(folder, warnings).string())
+            .collected.error.Size();
+    };
+    // The large script's longer name makes each of its lines a few bytes longer: kept under
+    // the bytes, and so under the pane's capacity.
+    const std::size_t lineBytes = errorBytes(2) - errorBytes(1) + 8;
+    const fs::path large = WarningsScript(folder, bytes / lineBytes);
+    auto check = [](const fs::path& path) {
+        Form1->Edit2->SetText(path.string());
+        Form1->Button1->Click();
+        Application->ProcessMessages();
+    };
+    check(small);
+    const long long idle = bench::StatusBytes("VmRSS");
+    if (idle < 0 || !bench::ResetPeak())
+        throw std::runtime_error("this system tells no resident set");
+    check(large);
+    const long long peak = bench::StatusBytes("VmHWM");
+    const std::size_t captured = Form1->Memo3->Text().size();
+    check(small);
+    const long long after = bench::StatusBytes("VmRSS");
+    bench::PrintRow({"Qt window: peak over idle / bytes, " + MiB(static_cast<long long>(captured)),
+                     MiB(peak - idle), MiB(static_cast<long long>(captured)),
+                     static_cast<double>(peak - idle) / static_cast<double>(captured), 2.5, true});
+    bench::PrintRow({"Qt window: kept after the next small check, MiB", MiB(after), MiB(idle),
+                     static_cast<double>(after - idle) / (1 << 20), 50, true});
+    std::fprintf(stderr, "  %-42s idle %s, peak %s, after the next check %s\n", "Qt window memory",
+                 MiB(idle).c_str(), MiB(peak).c_str(), MiB(after).c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +132,8 @@ int main(int argc, char** argv) {
         form.CreatePeers();
         Form1 = &form;
         platform::qt::WidgetOf(&form)->show();
+        // First, so that the idle size is the program's after a small check only.
+        CompareMemory(folder, options.Size("memory-bytes", 60u << 20), WarningsScript(folder, 3));
         Compare("50,000 warnings", WarningsScript(folder, 50000), rounds);
         Compare("500,000 warnings", WarningsScript(folder, 500000),
                 std::max<std::size_t>(rounds / 2, 3));

@@ -302,7 +302,19 @@ void TForm1::CheckScript(const std::string& Path, TCheckStart Start) {
     TCheckResult result = RunCheck(Path, Start);
     ShowResult(result);
     FLastCheck = std::move(result);
+    GiveBackMemoryOfLargeOutput();
     EndCheck();
+}
+
+void TForm1::GiveBackMemoryOfLargeOutput() {
+    // What a large output took (its streams, the panes' texts, its messages) is free once the
+    // next check has replaced it, but the C library and the stream memory keep such memory for
+    // later unless asked to give it back. Asking costs some time: only after a large output.
+    // Queued, so that it comes after what the panes' toolkit frees once its events run (the
+    // document of the replaced text).
+    if (FLargeOutputHeld)
+        Application->Queue([] { vantrel::platform::ReleaseUnusedMemory(); });
+    FLargeOutputHeld = FLastCheck.outputBytes >= kLargeOutputBytes;
 }
 
 std::vector<std::string> TForm1::InterpreterCandidates() const {
@@ -365,6 +377,7 @@ TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
         }
         if (result.failure != TCheckFailure::None)
             return result;
+        result.outputBytes = outputStream.Size() + errorStream.Size();
         outputStream.SetPosition(0);
         errorStream.SetPosition(0);
         Memo2->Lines.LoadFromStream(outputStream);

@@ -61,6 +61,7 @@ struct TCheckResult {
     bool stopped = false;       // Stop (or a close) ended the interpreter
     bool captureFailed = false; // waiting on the interpreter failed: its messages may be cut
     int exitCode = -1;
+    std::size_t outputBytes = 0; // what the interpreter wrote, both streams
     // The messages the result pane shows, and their summary beside its label.
     std::vector<vantrel::core::PerlMessage> messages;
     vantrel::core::CheckSummary summary;
@@ -173,6 +174,10 @@ private:
     // After a check: the window is idle again, and a close or a save that came meanwhile is
     // carried out.
     void EndCheck();
+    // After a check: gives back the memory a large output before it took.
+    void GiveBackMemoryOfLargeOutput();
+    // An output this large leaves memory to give back once it is replaced.
+    static constexpr std::size_t kLargeOutputBytes = std::size_t{4} << 20;
     // After a check of `Path`: watches it for saves while "Re-check on save" is on.
     void WatchCheckedFile(const std::string& Path);
     // A save of the watched file: it is checked again now, after the running check, or once
@@ -184,7 +189,8 @@ private:
     std::string FIniPath;
     TCheckState FState = TCheckState::Idle;
     TCheckResult FLastCheck;
-    bool FCheckedBefore = false; // a check's child ran in this window before
+    bool FLargeOutputHeld = false; // the panes hold a large output's texts
+    bool FCheckedBefore = false;   // a check's child ran in this window before
     std::unique_ptr<vantrel::platform::FileWatch> FWatch;
 };
 

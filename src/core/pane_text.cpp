@@ -34,6 +34,13 @@ std::string AppendPaneLine(std::string_view text, std::string_view line) {
     return result;
 }
 
+void ReplacePaneText(std::string& kept, std::string_view text) {
+    constexpr std::size_t kSpareAllowed = std::size_t{1} << 20;
+    if (kept.capacity() > 2 * text.size() + kSpareAllowed)
+        std::string().swap(kept);
+    kept.assign(text);
+}
+
 std::string_view TakeLine(std::string_view& text) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);

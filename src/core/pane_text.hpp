@@ -21,6 +21,11 @@ std::string AppendPaneLine(std::string_view text, std::string_view line);
 // and leaves `text` at the line after it. An empty text gives an empty line.
 std::string_view TakeLine(std::string_view& text);
 
+// `kept` (a pane's copy of its text) becomes `text`. The buffer of a far longer earlier text
+// is given back instead of kept: a string keeps its room when it is assigned a shorter one, and
+// a pane that once held tens of megabytes would hold on to them for good.
+void ReplacePaneText(std::string& kept, std::string_view text);
+
 // The largest text, in bytes, a pane takes; a larger one is refused.
 inline constexpr std::size_t kDefaultPaneCapacity = std::size_t{64} << 20;
 

@@ -14,4 +14,9 @@ const core::BlockAllocator& StreamMemory();
 // Gives the blocks that StreamMemory keeps for later streams back to the system.
 void TrimStreamMemory();
 
+// Gives back to the system what the program has freed but still holds: the blocks kept for
+// later streams, and the free memory the C library keeps for later allocations. For after a
+// large text has gone (it costs some time: not for after every small one).
+void ReleaseUnusedMemory();
+
 } // namespace vantrel::platform

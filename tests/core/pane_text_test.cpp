@@ -56,5 +56,22 @@ TEST(TakeLine, TakesOneLineWithoutItsBreak) {
     EXPECT_EQ(TakeLine(text), "");
 }
 
+// A pane that held a large text does not keep its room once it holds a short one; a text of
+// about the same size reuses it.
+TEST(ReplacePaneText, GivesBackTheRoomOfAFarLongerText) {
+    std::string kept;
+    ReplacePaneText(kept, std::string(8 << 20, 'x'));
+    EXPECT_EQ(kept.size(), std::size_t{8} << 20);
+    ReplacePaneText(kept, "short\n");
+    EXPECT_EQ(kept, "short\n");
+    EXPECT_LT(kept.capacity(), std::size_t{1} << 20);
+
+    ReplacePaneText(kept, std::string(4 << 20, 'y'));
+    const char* const room = kept.data();
+    ReplacePaneText(kept, std::string(3 << 20, 'z'));
+    EXPECT_EQ(kept, std::string(3 << 20, 'z'));
+    EXPECT_EQ(kept.data(), room);
+}
+
 } // namespace
 } // namespace vantrel::core

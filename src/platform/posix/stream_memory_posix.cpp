@@ -21,6 +21,7 @@
 // next stream writes into them without a page fault. TrimStreamMemory unmaps the blocks kept.
 #include "platform/stream_memory.hpp"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <array>
@@ -253,6 +254,11 @@ const core::BlockAllocator& StreamMemory() {
 
 void TrimStreamMemory() {
     KeptBlocks::Instance().UnmapAll();
+}
+
+void ReleaseUnusedMemory() {
+    TrimStreamMemory();
+    ::malloc_trim(0);
 }
 
 } // namespace vantrel::platform

@@ -14,6 +14,7 @@
 #include <climits>
 #include <memory>
 
+#include "core/pane_text.hpp"
 #include "core/scoped_flag.hpp"
 #include "platform/qt/clickable_label_qt.hpp"
 #include "platform/qt/container_qt.hpp"
@@ -292,7 +293,7 @@ public:
             text_ = text;
             return;
         }
-        text_ = text;
+        core::ReplacePaneText(text_, text);
         inWidget_ = false;
         ShowTextWhenVisible();
     }

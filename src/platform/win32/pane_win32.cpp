@@ -1,4 +1,5 @@
 #include "platform/win32/pane_win32.hpp"
+#include "core/pane_text.hpp"
 
 #include <richedit.h>
 
@@ -103,7 +104,7 @@ public:
             return;
         if (memo_.Visible)
             Show(RichEditTextOfPane(text));
-        text_ = text;
+        core::ReplacePaneText(text_, text);
         inControl_ = memo_.Visible;
     }
     void Update() override {

@@ -1,6 +1,8 @@
 // Memory for large streams on Windows: the C heap for now, which keeps nothing aside.
 #include "platform/stream_memory.hpp"
 
+#include <malloc.h>
+
 namespace vantrel::platform {
 
 const core::BlockAllocator& StreamMemory() {
@@ -8,5 +10,10 @@ const core::BlockAllocator& StreamMemory() {
 }
 
 void TrimStreamMemory() {}
+
+void ReleaseUnusedMemory() {
+    // The C run-time's heap gives its free pages back to the system.
+    ::_heapmin();
+}
 
 } // namespace vantrel::platform
