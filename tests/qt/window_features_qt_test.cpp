@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_stream.hpp"
 #include "core/texts.hpp"
 #include "offscreen_environment.hpp"
 #include "platform/clipboard.hpp"
@@ -225,6 +226,28 @@ TEST_F(WindowFeaturesQtTest, AnExceptionFromAShortCutOrAnEntryShowsTheErrorBox) 
     QTest::keyClick(WidgetOf(form->Edit), Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
     OpenPaneMenu([&](QMenu& menu) { Choose(menu, QStringLiteral("Fail")); });
     EXPECT_EQ(boxes, (std::vector<std::string>{"Vantrel: cannot copy.", "Vantrel: cannot copy."}));
+}
+
+// Ctrl+A and Ctrl+C in the pane copy the interpreter's text: line breaks as "\n" (a CR LF and a
+// lone CR are shown as one, and copy as one), a zero byte as the sign the pane shows, a byte
+// that is not UTF-8 as U+FFFD, a no-break space as it stands.
+TEST_F(WindowFeaturesQtTest, ThePaneCopiesTheInterpretersText) {
+    ShowWindow();
+    core::ByteStream bytes;
+    static constexpr char kOutput[] = "a\xFF b\r\nc\0d\re\xC2\xA0"
+                                      "f\n";
+    const std::string output(kOutput, sizeof kOutput - 1);
+    bytes.WriteBuffer(output.data(), output.size());
+    bytes.SetPosition(0);
+    form->Memo->Lines.LoadFromStream(bytes);
+    QWidget* pane = WidgetOf(form->Memo);
+    pane->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("a\xEF\xBF\xBD b\nc\xE2\x90\x80"
+                                                                   "d\ne\xC2\xA0"
+                                                                   "f\n"));
 }
 
 // The text reaches the clipboard as it stands, line breaks and all.

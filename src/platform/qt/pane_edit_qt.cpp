@@ -2,10 +2,14 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <memory>
+
+#include "platform/qt/text_qt.hpp"
 
 namespace vantrel::platform::qt {
 
@@ -115,6 +119,15 @@ void PaneEdit::resizeEvent(QResizeEvent* event) {
 } // namespace vantrel::platform::qt
 
 namespace vantrel::platform::qt {
+
+QMimeData* PaneEdit::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    // The raw text: toPlainText would also turn a no-break space into a space.
+    QString text = textCursor().selection().toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    data->setText(ForOtherPrograms(std::move(text)));
+    return data;
+}
 
 void PaneEdit::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));

@@ -34,6 +34,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // What a copy or a drag puts on the clipboard: the selected text, its line breaks "\n",
+    // a byte that is not UTF-8 as U+FFFD.
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     // Colours the lines on screen, when they are not the ones coloured last.

@@ -15,4 +15,12 @@ std::string FromQt(const QString& text) {
     return core::BytesFromEscapedText(text.toStdString());
 }
 
+QString ForOtherPrograms(QString text) {
+    for (QChar& c : text) {
+        if (c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF)
+            c = QChar(0xFFFD);
+    }
+    return text;
+}
+
 } // namespace vantrel::platform::qt

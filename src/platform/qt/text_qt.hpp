@@ -18,4 +18,9 @@ QString ToQt(std::string_view text);
 // What a widget or dialog holds, as the program's text: the bytes `ToQt` was given.
 std::string FromQt(const QString& text);
 
+// `text` from a widget, for other programs (the clipboard): each byte that is not UTF-8 as
+// U+FFFD REPLACEMENT CHARACTER, as other programs show such a byte, instead of the private
+// use character that stands for it here and means nothing elsewhere.
+QString ForOtherPrograms(QString text);
+
 } // namespace vantrel::platform::qt
