@@ -33,8 +33,8 @@ std::optional<std::string> InterpreterConfig(const std::string& interpreter, con
     return std::string(output.Data(), output.Size());
 }
 
-std::optional<DiagnosticCatalogue> FindCatalogue() {
-    const auto folder = InterpreterConfig("perl", "privlibexp");
+std::optional<DiagnosticCatalogue> FindCatalogue(const std::string& interpreter) {
+    const auto folder = InterpreterConfig(interpreter, "privlibexp");
     if (!folder)
         return std::nullopt;
     // The page sits in the library's pod folder; '/' serves on both systems.
@@ -57,7 +57,11 @@ std::string InterpreterArchname(const std::string& interpreter) {
     return asked[interpreter] = InterpreterConfig(interpreter, "archname").value_or("");
 }
 
-const DiagnosticCatalogue* InterpreterCatalogue() {
-    static const std::optional<DiagnosticCatalogue> catalogue = FindCatalogue();
-    return catalogue ? &*catalogue : nullptr;
+const DiagnosticCatalogue* InterpreterCatalogue(const std::string& interpreter) {
+    // Entries of a map stay where they are: the pointers handed out stay good.
+    static std::map<std::string, std::optional<DiagnosticCatalogue>> asked;
+    auto known = asked.find(interpreter);
+    if (known == asked.end())
+        known = asked.emplace(interpreter, FindCatalogue(interpreter)).first;
+    return known->second ? &*known->second : nullptr;
 }

@@ -560,7 +560,9 @@ void TForm1::ShowVerdict(TCheckResult& Result) {
     // Errors and warnings are told apart by the interpreter's own catalogue, asked for only
     // when there is something to tell apart; without it they go by the verdict.
     const vantrel::core::DiagnosticCatalogue* catalogue =
-        vantrel::core::SaysMoreThanAVerdict(text) && CatalogueSource ? CatalogueSource() : nullptr;
+        vantrel::core::SaysMoreThanAVerdict(text) && CatalogueSource
+            ? CatalogueSource(Result.plan.interpreter)
+            : nullptr;
     Result.messages = vantrel::core::SplitMessages(text, catalogue, Result.PathAsRun());
     Result.summary = vantrel::core::SummarizeCheck(Result.messages, Result.stopped);
     // A module that could not be found is named, with how to get it.

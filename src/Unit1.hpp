@@ -129,9 +129,10 @@ public:
     // the check of the path box's script in a terminal, as the window runs it.
     void CopyCommandLineClick(TObject* Sender);
 
-    // Where the catalogue of the interpreter's messages comes from: the interpreter itself,
-    // unless a test says otherwise. Null: there is none.
-    std::function<const vantrel::core::DiagnosticCatalogue*()> CatalogueSource;
+    // Where the catalogue of the messages of the interpreter a check ran comes from: that
+    // interpreter itself, unless a test says otherwise. Null: there is none.
+    std::function<const vantrel::core::DiagnosticCatalogue*(const std::string& Interpreter)>
+        CatalogueSource;
     // The messages of the last check, as the pane shows them.
     const std::vector<vantrel::core::PerlMessage>& Messages() const { return FLastCheck.messages; }
     // The file that a save of checks again; empty when none is watched.

@@ -26,8 +26,9 @@ class VerdictTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        form->CatalogueSource = [this] {
+        form->CatalogueSource = [this](const std::string& interpreter) {
             ++catalogueAsked;
+            catalogueAskedOf = interpreter;
             return haveCatalogue ? &catalogue : nullptr;
         };
         form->Edit2->SetText("x.pl");
@@ -47,6 +48,7 @@ protected:
     core::DiagnosticCatalogue catalogue = core::ParsePerldiag(kPod);
     bool haveCatalogue = true;
     int catalogueAsked = 0;
+    std::string catalogueAskedOf;
 };
 
 TEST_F(VerdictTest, SummaryAndLineColoursFollowTheMessages) {
@@ -78,8 +80,13 @@ TEST_F(VerdictTest, SummaryAndLineColoursFollowTheMessages) {
         EXPECT_EQ(PaneColours(), c.lines) << c.output;
         EXPECT_EQ(form->Memo3->Text(), c.output) << "the text itself stays the interpreter's";
     }
-    // The catalogue was asked for by the checks that said more than their verdict.
+    // The catalogue was asked for by the checks that said more than their verdict, of the
+    // interpreter that ran them.
     EXPECT_EQ(catalogueAsked, 2);
+    EXPECT_EQ(catalogueAskedOf, "perl");
+    WriteIniString(form->IniPath(), "perl", "path", "/opt/perl 5.40/bin/perl");
+    ClickCheck();
+    EXPECT_EQ(catalogueAskedOf, "/opt/perl 5.40/bin/perl");
 }
 
 // Without the interpreter's catalogue, messages go by the verdict, and nothing is shown of it.
