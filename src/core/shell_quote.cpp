@@ -80,7 +80,8 @@ std::optional<std::string> CmdLine(std::string_view folder,
     const auto program = CmdFileName(arguments[0]);
     if (!program)
         return std::nullopt;
-    std::string line = "cd /d " + *quotedFolder + " && " + *program;
+    const bool share = folder.starts_with("\\\\") || folder.starts_with("//");
+    std::string line = (share ? "pushd " : "cd /d ") + *quotedFolder + " && " + *program;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const auto word = CmdArgument(arguments[i]);
         if (!word)

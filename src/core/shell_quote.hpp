@@ -30,7 +30,9 @@ std::string PosixShellLine(std::string_view folder, const std::vector<std::strin
 // one.
 std::optional<std::string> CmdArgument(std::string_view argument);
 
-// "cd /d "<folder>" && "<arguments[0]>" <CmdArgument of the rest>" for cmd.exe. The folder
+// "cd /d "<folder>" && "<arguments[0]>" <CmdArgument of the rest>" for cmd.exe; for a folder
+// of a share ("\\server\share\..."), which cmd cannot make its current folder, "pushd" in
+// place of "cd /d" (it lends the share a drive letter for the rest of the line). The folder
 // and the program are file names, which on Windows hold no '"' and no line break; inside
 // quotes cmd reads & | < > ^ ( ) as they stand, but it expands "%NAME%" there, so a folder or
 // program holding "%" (or '"', a line break, NUL) is refused too. Nothing when any word

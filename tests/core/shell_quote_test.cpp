@@ -59,6 +59,11 @@ TEST(CmdLine, QuotedForTheRuntimeAndForCmd) {
     }
     EXPECT_EQ(CmdLine(R"(C:\p & q)", {R"(C:\Perl (x86)\perl.exe)", "-wc", "--", R"(C:\p\a.pl)"}),
               R"(cd /d "C:\p & q" && "C:\Perl (x86)\perl.exe" ^"-wc^" ^"--^" ^"C:\p\a.pl^")");
+    // cmd cannot enter a share's folder with cd; pushd lends it a drive letter.
+    EXPECT_EQ(
+        CmdLine(R"(\\server\share\p q)",
+                {R"(C:\Perl\perl.exe)", "--", R"(\\server\share\p q\a.pl)"}),
+        R"(pushd "\\server\share\p q" && "C:\Perl\perl.exe" ^"--^" ^"\\server\share\p q\a.pl^")");
     // What a quoted folder or program name cannot carry.
     EXPECT_EQ(CmdLine(R"(C:\100%)", {"perl"}), std::nullopt);
     EXPECT_EQ(CmdLine(R"(C:\p)", {"pe\"rl"}), std::nullopt);
