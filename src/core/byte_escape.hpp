@@ -14,6 +14,10 @@
 
 namespace vantrel::core {
 
+// The characters that stand for the bytes 0x80..0xFF.
+inline constexpr char32_t kFirstByteCharacter = 0xF780;
+inline constexpr char32_t kLastByteCharacter = 0xF7FF;
+
 // `bytes` as well-formed UTF-8: its well-formed characters as they are, every other byte
 // (and every byte of U+F780..U+F7FF) as U+F700 plus the byte.
 std::string EscapeBytesAsText(std::string_view bytes);

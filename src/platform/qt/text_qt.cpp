@@ -17,7 +17,7 @@ std::string FromQt(const QString& text) {
 
 QString ForOtherPrograms(QString text) {
     for (QChar& c : text) {
-        if (c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF)
+        if (c.unicode() >= core::kFirstByteCharacter && c.unicode() <= core::kLastByteCharacter)
             c = QChar(0xFFFD);
     }
     return text;

@@ -24,6 +24,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,25 +46,6 @@ bool IsHighSurrogate(wchar_t unit) {
 
 // The longest section the system hands back, and its two terminators.
 constexpr DWORD kSectionUnits = 32767 + 2;
-
-std::wstring_view TrimBlanks(std::wstring_view text) {
-    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool SameAsciiName(std::wstring_view a, std::wstring_view b) {
-    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -90,20 +72,12 @@ std::string ReadProfileStoredString(const std::string& filePath, const std::stri
     const DWORD length = ::GetPrivateProfileSectionW(WideFromUtf8(section).c_str(), lines.data(),
                                                      kSectionUnits, WideFromUtf8(filePath).c_str());
     lines.resize(length);
-    const std::wstring wantedKey = WideFromUtf8(key);
-    // "key=value" lines, each ended by a NUL; the first one with the key counts.
-    for (std::wstring_view rest = lines; !rest.empty();) {
-        const std::size_t end = std::min(rest.find(L'\0'), rest.size());
-        const std::wstring_view line = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        const std::size_t equals = line.find(L'=');
-        if (equals == std::wstring_view::npos ||
-            !SameAsciiName(TrimBlanks(line.substr(0, equals)), wantedKey))
-            continue;
-        const std::string value = Utf8FromWide(std::wstring(TrimBlanks(line.substr(equals + 1))));
-        return std::string(core::CutUtf8(value, kMaxProfileStoredBytes));
-    }
-    return std::string(core::CutUtf8(defaultValue, kMaxProfileStoredBytes));
+    // "key=value" lines, each ended by a NUL: read by the same rules as a file's text (the
+    // first key of the name counts, names without regard to ASCII case, blanks dropped).
+    std::replace(lines.begin(), lines.end(), L'\0', L'\n');
+    const std::string text = "[s]\n" + Utf8FromWide(lines);
+    const std::optional<std::string_view> value = core::profile::FindStoredValue(text, "s", key);
+    return std::string(core::CutUtf8(value ? *value : defaultValue, kMaxProfileStoredBytes));
 }
 
 // What the file cannot hold on one line is refused before the system sees it: the system
