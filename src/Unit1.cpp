@@ -357,8 +357,6 @@ TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
     ByteStream errorStream(vantrel::platform::StreamMemory());
     try {
         inputStream.SetPosition(0);
-        // The result pane takes in the messages while the interpreter is still writing them.
-        const auto preparing = Memo3->Lines.PrepareFrom(errorStream);
         // The interpreter the settings name, else the usual ones in turn until one starts.
         const std::vector<std::string> candidates = InterpreterCandidates();
         for (std::size_t candidate = 0;; ++candidate) {
@@ -437,7 +435,6 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
             return stopAsked();
         running.Show();
         Application->ProcessMessages();
-        Memo3->Lines.PrepareMore();
         return stopAsked();
     };
     const auto run =

@@ -51,9 +51,8 @@ add_library(vantrel_qt STATIC
   platform/qt/file_filter.cpp
   platform/qt/file_drop_qt.cpp
   platform/qt/file_watch_qt.cpp
-  platform/qt/pane_edit_qt.cpp
+  platform/qt/pane_view_qt.cpp
   platform/qt/picture_qt.cpp
-  platform/qt/prepared_document_qt.cpp
   platform/qt/message_boxes_qt.cpp
   platform/qt/open_dialog_qt.cpp
   platform/qt/shell_qt.cpp

@@ -24,14 +24,17 @@ std::string PaneTextFromBytes(std::string_view bytes) {
 }
 
 std::string AppendPaneLine(std::string_view text, std::string_view line) {
-    std::string result(text);
-    result.reserve(text.size() + line.size() + 1);
-    if (text.empty() || text.back() == '\n') {
-        result.append(line).push_back('\n');
-    } else {
-        result.append("\n").append(line);
-    }
-    return result;
+    return std::string(text) + PaneLineAfter(text, line);
+}
+
+std::string PaneLineAfter(std::string_view text, std::string_view line) {
+    std::string after;
+    after.reserve(line.size() + 1);
+    if (text.empty() || text.back() == '\n')
+        after.append(line).push_back('\n');
+    else
+        after.append("\n").append(line);
+    return after;
 }
 
 void ReplacePaneText(std::string& kept, std::string_view text) {

@@ -16,6 +16,8 @@ std::string PaneTextFromBytes(std::string_view bytes);
 // `text` with `line` appended as its new last line: when `text` is empty or ends in a line
 // break, the line and a line break follow it; otherwise a line break and then the line.
 std::string AppendPaneLine(std::string_view text, std::string_view line);
+// What AppendPaneLine puts after `text`.
+std::string PaneLineAfter(std::string_view text, std::string_view line);
 
 // Takes the first line off `text`: returns it without its "\n" (and without a "\r" before that)
 // and leaves `text` at the line after it. An empty text gives an empty line.

@@ -3,7 +3,6 @@
 #include "platform/forms.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <typeinfo>
 #include <utility>
 
@@ -89,80 +88,25 @@ std::size_t TMemo::RoomOfChildOutput(std::string_view bytes) {
            zeroBytes * (vantrel::core::kZeroByteSign.size() - 1);
 }
 
-void TMemoLines::RefuseOverCapacity(const std::string& text) const {
-    if (text.size() > memo_.CapacityInBytes())
+void TMemoLines::RefuseOverCapacity(std::size_t size) const {
+    if (size > memo_.CapacityInBytes())
         throw vantrel::EInvalidOperation(vantrel::texts::kPaneTooLarge);
 }
-
-namespace {
-std::string PaneTextOfChildOutput(std::string_view bytes) {
-    return vantrel::core::PaneTextFromBytes(vantrel::platform::TextOfChildOutput(bytes));
-}
-} // namespace
 
 void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
     const std::size_t start = std::min(stream.Position(), stream.Size());
     const std::string_view bytes(stream.Data() + start, stream.Size() - start);
     stream.SetPosition(stream.Size());
-    if (&stream == preparing_ && start == 0 && preparedBytes_ > 0 && memo_.Peer()) {
-        // Whole lines are taken in at a time, and the text of a whole line does not depend on
-        // what follows it: the prepared text is the beginning of the stream's text.
-        std::string text = std::move(preparedText_);
-        text += PaneTextOfChildOutput(bytes.substr(preparedBytes_));
-        preparing_ = nullptr;
-        preparedBytes_ = 0;
-        if (text.size() > memo_.CapacityInBytes()) {
-            memo_.Peer()->DropPreparedText();
-            RefuseOverCapacity(text);
-        }
-        memo_.Peer()->ShowPreparedText(std::move(text));
+    std::string text =
+        vantrel::core::PaneTextFromBytes(vantrel::platform::TextOfChildOutput(bytes));
+    RefuseOverCapacity(text.size());
+    std::string scratch;
+    if (text == memo_.TextView(scratch))
         return;
-    }
-    DropPrepared();
-    std::string text = PaneTextOfChildOutput(bytes);
-    RefuseOverCapacity(text);
-    if (text != memo_.Text())
+    if (memo_.Peer())
+        memo_.Peer()->TakeText(std::move(text));
+    else
         memo_.SetText(text);
-}
-
-TMemoLines::TPreparation TMemoLines::PrepareFrom(const vantrel::core::ByteStream& stream) {
-    DropPrepared();
-    preparing_ = &stream;
-    return TPreparation(*this);
-}
-
-void TMemoLines::PrepareMore() {
-    using Clock = std::chrono::steady_clock;
-    // Small parts, and no more of them at once than a few milliseconds take, so that the
-    // window and the reading of the child's pipes go on meanwhile.
-    constexpr std::size_t kPartBytes = 64 * 1024;
-    constexpr auto kTimeAtOnce = std::chrono::milliseconds(14);
-    if (preparing_ == nullptr || memo_.Peer() == nullptr)
-        return;
-    const Clock::time_point until = Clock::now() + kTimeAtOnce;
-    const std::string_view bytes(preparing_->Data(), preparing_->Size());
-    while (Clock::now() < until && preparedBytes_ < bytes.size()) {
-        const std::size_t window = std::min(bytes.size() - preparedBytes_, kPartBytes);
-        const std::size_t lastBreak = bytes.substr(preparedBytes_, window).rfind('\n');
-        if (lastBreak == std::string_view::npos)
-            return; // a long line: it is taken in with the rest at the load
-        const std::string part = PaneTextOfChildOutput(bytes.substr(preparedBytes_, lastBreak + 1));
-        if (preparedText_.size() + part.size() > memo_.CapacityInBytes() ||
-            !memo_.Peer()->PrepareText(part)) {
-            DropPrepared();
-            return;
-        }
-        preparedText_ += part;
-        preparedBytes_ += lastBreak + 1;
-    }
-}
-
-void TMemoLines::DropPrepared() {
-    if (preparedBytes_ > 0 && memo_.Peer())
-        memo_.Peer()->DropPreparedText();
-    preparing_ = nullptr;
-    preparedBytes_ = 0;
-    std::string().swap(preparedText_);
 }
 
 const std::string& TMemo::TextView(std::string& scratch) const {
@@ -194,9 +138,14 @@ bool TMemo::ChooseMenuItem(const std::string& caption) {
 }
 
 void TMemoLines::Add(const std::string& line) {
-    std::string text = vantrel::core::AppendPaneLine(memo_.Text(), line);
-    RefuseOverCapacity(text);
-    memo_.SetText(text);
+    std::string scratch;
+    const std::string& text = memo_.TextView(scratch);
+    const std::string more = vantrel::core::PaneLineAfter(text, line);
+    RefuseOverCapacity(text.size() + more.size());
+    if (memo_.Peer())
+        memo_.Peer()->AppendText(more);
+    else
+        memo_.SetText(text + more);
 }
 
 bool TOpenDialog::Execute(const TForm* owner) {

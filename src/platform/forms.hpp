@@ -66,16 +66,11 @@ public:
     virtual void SetFocus() {}
     virtual bool Focused() const { return false; }
 
-    // A pane may take in its next text in parts while that text is still being made, so that
-    // showing it at the end costs little. `part` follows what was prepared before; nothing
-    // shows until ShowPreparedText. False: the peer prepares nothing (it is not asked again
-    // and gets its text through SetText).
-    virtual bool PrepareText(const std::string& /*part*/) { return false; }
-    // Shows `text`, which begins with every part prepared since the last show or drop, as
-    // SetText would.
-    virtual void ShowPreparedText(std::string&& text) { SetText(text); }
-    // Forgets what was prepared.
-    virtual void DropPreparedText() {}
+    // Takes `text` as SetText does, without a copy where the peer keeps it.
+    virtual void TakeText(std::string&& text) { SetText(text); }
+    // Appends `more` to the text, as SetText(Text() + more) would, without going over what is
+    // there already where the peer can.
+    virtual void AppendText(std::string_view more) { SetText(Text() + std::string(more)); }
 
     // The text as Text() gives it, when the peer keeps it so; null otherwise. Saves copying
     // a long pane's text only to read it.
@@ -224,33 +219,11 @@ public:
     // Appends one line as the pane's new last line.
     void Add(const std::string& line);
 
-    // While a stream is still being written, the pane takes in its whole lines so far, a
-    // little at each PrepareMore, so that loading the stream from its beginning at the end
-    // has little left to do. Nothing shows before that load. What was not loaded is dropped
-    // when the preparation ends.
-    class TPreparation {
-    public:
-        explicit TPreparation(TMemoLines& lines) : lines_(lines) {}
-        ~TPreparation() { lines_.DropPrepared(); }
-        TPreparation(const TPreparation&) = delete;
-        TPreparation& operator=(const TPreparation&) = delete;
-
-    private:
-        TMemoLines& lines_;
-    };
-    [[nodiscard]] TPreparation PrepareFrom(const vantrel::core::ByteStream& stream);
-    // Takes in some more of the stream given to PrepareFrom; returns soon whatever its size.
-    void PrepareMore();
-
 private:
-    // Raises EInvalidOperation when `text` is larger than the pane takes.
-    void RefuseOverCapacity(const std::string& text) const;
-    void DropPrepared();
+    // Raises EInvalidOperation when a text of `size` bytes is larger than the pane takes.
+    void RefuseOverCapacity(std::size_t size) const;
 
     TMemo& memo_;
-    const vantrel::core::ByteStream* preparing_ = nullptr;
-    std::size_t preparedBytes_ = 0; // the stream's bytes taken in so far
-    std::string preparedText_;      // and their text
 };
 
 class TMemo : public TControl {

@@ -3,7 +3,6 @@
 #include "scratch_home.hpp"
 #include <gtest/gtest.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,15 +21,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +39,7 @@
 #include "core/exceptions.hpp"
 #include "core/texts.hpp"
 #include "offscreen_environment.hpp"
+#include "platform/qt/pane_view_qt.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 #include "platform/stream_memory.hpp"
 #include "platform/toolkit.hpp"
@@ -48,7 +47,12 @@
 namespace vantrel::testing {
 namespace {
 
+using platform::qt::PaneView;
 using platform::qt::WidgetOf;
+
+PaneView* PaneOf(TMemo* memo) {
+    return static_cast<PaneView*>(WidgetOf(memo));
+}
 
 // Answers the next modal box as soon as it is up, from inside the box's own event loop.
 class BoxAnswer {
@@ -232,79 +236,71 @@ TEST_F(QtWindowTest, TextsReachTheWidgetsAndComeBackUnchanged) {
     form->Edit2->SetText("パス");
     EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(form->Edit2))->text(), "パス");
     form->Memo3->SetText("a\nb");
-    EXPECT_EQ(static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3))->blockCount(), 2);
+    EXPECT_EQ(PaneOf(form->Memo3)->Document().LineCount(), 2u);
 }
 
-// Messages taken in while the interpreter writes them reach the pane whole at the load, into
-// a document that wraps, edits, undoes and takes a notice like one set at once.
-TEST_F(QtWindowTest, APreparedTextShowsWholeAndBehavesLikeASetOne) {
+// What the pane shows and keeps of outputs of any size: one line of megabytes, a huge number
+// of lines, zero bytes and bytes that are not UTF-8. The text is kept whole, and what is drawn
+// at the far end of it is the end of the text.
+TEST_F(QtWindowTest, ThePaneShowsAndKeepsAnyOutputUpToItsCapacity) {
     ShowWindow();
-    auto* pane = static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3));
-    const QFont font = pane->document()->defaultFont();
-    form->Memo3->SetText("earlier");
-    core::ByteStream stream(platform::StreamMemory());
-    const std::string parts[] = {"first line\r\n日本", "語\n" + std::string(3000, 'w') + "\n",
-                                 "\xff tail without a break"};
-    {
-        const auto preparing = form->Memo3->Lines.PrepareFrom(stream);
-        for (const std::string& part : parts) {
-            stream.WriteBuffer(part.data(), part.size());
-            form->Memo3->Lines.PrepareMore();
-            EXPECT_EQ(form->Memo3->Text(), "earlier");
-        }
+    PaneView* pane = PaneOf(form->Memo3);
+    std::string manyLines;
+    for (int line = 0; line < 300000; ++line)
+        manyLines += "warning " + std::to_string(line) + " at x.pl line 1.\n";
+    const struct {
+        const char* what;
+        std::string output;
+        std::string text;     // the pane's text
+        std::string lastLine; // its last line with characters
+    } cases[] = {
+        {"a line of 5 MiB", std::string(5 << 20, 'z') + "y\n", std::string(5 << 20, 'z') + "y\n",
+         std::string(5 << 20, 'z') + "y"},
+        {"300,000 lines", manyLines, manyLines, "warning 299999 at x.pl line 1."},
+        {"zero bytes", std::string("a\0b\0\r\n", 6),
+         "a\xE2\x90\x80"
+         "b\xE2\x90\x80\n",
+         "a\xE2\x90\x80"
+         "b\xE2\x90\x80"},
+        {"bytes that are not UTF-8", "\xff\xfe at \xe6\x97.pl\r", "\xff\xfe at \xe6\x97.pl\n",
+         "\xff\xfe at \xe6\x97.pl"},
+    };
+    for (const auto& c : cases) {
+        core::ByteStream stream(platform::StreamMemory());
+        stream.WriteBuffer(c.output.data(), c.output.size());
         stream.SetPosition(0);
         form->Memo3->Lines.LoadFromStream(stream);
+        Settle();
+        EXPECT_EQ(form->Memo3->Text(), c.text) << c.what;
+        // To the end, as Ctrl+End takes the user: the last characters drawn are the text's.
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(pane, Qt::Key_Up);
+        QTest::keyClick(pane, Qt::Key_End);
+        Settle();
+        const core::PanePlace caret = pane->Document().Caret();
+        EXPECT_EQ(pane->Document().Line(caret.line), c.lastLine) << c.what;
+        std::vector<char32_t> drawn;
+        pane->Document().ForEachCharacter(
+            caret.line, pane->FirstVisibleCell(), pane->Document().CellOf(caret),
+            [&](const core::PaneCharacter& character) { drawn.push_back(character.shown); });
+        ASSERT_FALSE(drawn.empty()) << c.what << ": the line's end is in view";
+        const QPoint end = pane->PointOf(caret);
+        EXPECT_GT(end.x(), 0) << c.what;
+        EXPECT_LT(end.x(), pane->viewport()->width()) << c.what;
+        EXPECT_EQ(pane->PlaceAt(end + QPoint(1, 2)), caret) << c.what;
     }
-    const std::string expected =
-        "first line\n日本語\n" + std::string(3000, 'w') + "\n\xff tail without a break";
-    EXPECT_EQ(form->Memo3->Text(), expected);
-    // The document goes into the widget when the window's events next run.
-    Settle();
-    EXPECT_EQ(pane->blockCount(), 4);
-    EXPECT_EQ(pane->document()->defaultFont(), font);
-    EXPECT_GT(pane->document()
-                  ->documentLayout()
-                  ->blockBoundingRect(pane->document()->findBlockByNumber(2))
-                  .height(),
-              2 * QFontMetrics(font).height())
-        << "the long line wraps";
-
+    // A notice after a long text goes on a line of its own, and the text before it stays.
     form->Memo3->Lines.Add("notice");
-    EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice");
-    pane->moveCursor(QTextCursor::End);
-    pane->insertPlainText("!");
-    EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice!");
-    pane->undo();
-    EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice");
-
-    // A preparation that ends without a load changes nothing.
-    {
-        core::ByteStream other(platform::StreamMemory());
-        const auto preparing = form->Memo3->Lines.PrepareFrom(other);
-        other.WriteBuffer("x\n", 2);
-        form->Memo3->Lines.PrepareMore();
-    }
-    EXPECT_EQ(form->Memo3->Text(), expected + "\nnotice");
-
-    // A line added before the window's events run goes after the new text all the same.
-    {
-        core::ByteStream again(platform::StreamMemory());
-        const auto preparing = form->Memo3->Lines.PrepareFrom(again);
-        again.WriteBuffer("one\ntwo\n", 8);
-        form->Memo3->Lines.PrepareMore();
-        again.SetPosition(0);
-        form->Memo3->Lines.LoadFromStream(again);
-    }
-    form->Memo3->Lines.Add("notice");
-    EXPECT_EQ(form->Memo3->Text(), "one\ntwo\nnotice\n");
-    EXPECT_EQ(pane->toPlainText().toStdString(), "one\ntwo\nnotice\n");
+    EXPECT_EQ(form->Memo3->Text(), "\xff\xfe at \xe6\x97.pl\nnotice\n");
+    EXPECT_EQ(pane->Document().LineCount(), 3u);
 }
 
 // After a check the pane's error and warning lines show in colour (only those on screen are
 // coloured), the verdict shows in its colour, and the check box keeps the program's state.
 TEST_F(QtWindowTest, LineColoursSummaryColourAndTheCheckBoxReachTheWidgets) {
     ShowWindow();
-    auto* pane = static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3));
+    PaneView* pane = PaneOf(form->Memo3);
     std::string text;
     for (int line = 0; line < 2000; ++line)
         text += "line " + std::to_string(line) + "\n";
@@ -314,45 +310,63 @@ TEST_F(QtWindowTest, LineColoursSummaryColourAndTheCheckBoxReachTheWidgets) {
     colours[1] = TTextColour::Default;
     form->Memo3->SetLineColours(colours);
     Settle();
-    const QList<QTextEdit::ExtraSelection> shown = pane->extraSelections();
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_LT(shown.size(), 200) << "only the lines on screen";
-    EXPECT_EQ(shown[0].cursor.blockNumber(), 0);
-    EXPECT_EQ(shown[0].format.foreground().color(),
-              QColor::fromRgb(TextColourRgb(TTextColour::Red)));
-    EXPECT_EQ(shown[1].cursor.blockNumber(), 2) << "a default line gets no colour";
-    EXPECT_EQ(shown[1].format.foreground().color(),
-              QColor::fromRgb(TextColourRgb(TTextColour::Amber)));
+    const QColor red = QColor::fromRgb(TextColourRgb(TTextColour::Red));
+    const QColor amber = QColor::fromRgb(TextColourRgb(TTextColour::Amber));
+    EXPECT_EQ(pane->ColourOfLine(0), red);
+    EXPECT_EQ(pane->ColourOfLine(1), pane->palette().color(QPalette::Text));
+    EXPECT_EQ(pane->ColourOfLine(2), amber);
     EXPECT_EQ(form->Memo3->Text(), text);
-
-    // Scrolled to the end, the lines there are coloured.
+    // What is drawn: the colours of the first lines on screen, read off the pane's picture as
+    // the hue of the darkest pixel of each line's start (smoothed edges keep the hue).
+    const auto drawnColours = [pane](std::size_t lines) {
+        const QImage picture = pane->viewport()->grab().toImage();
+        std::vector<QColor> colours;
+        for (std::size_t line = pane->FirstVisibleLine(); line < pane->FirstVisibleLine() + lines;
+             ++line) {
+            const QPoint top = pane->PointOf({line, 0});
+            QColor darkest(Qt::white);
+            for (int y = top.y(); y < top.y() + pane->fontMetrics().height(); ++y)
+                for (int x = top.x() + 2; x < top.x() + 40; ++x) // past the caret
+                    if (picture.pixelColor(x, y).lightness() < darkest.lightness())
+                        darkest = picture.pixelColor(x, y);
+            const int hue = darkest.hslHue();
+            colours.push_back(hue < 0 || darkest.hslSaturation() < 40 ? QColor(Qt::black)
+                              : hue > 300 || hue < 10
+                                  ? QColor::fromRgb(TextColourRgb(TTextColour::Red))
+                                  : QColor::fromRgb(TextColourRgb(TTextColour::Amber)));
+        }
+        return colours;
+    };
+    EXPECT_EQ(drawnColours(3), (std::vector<QColor>{red, QColor(Qt::black), amber}));
+    // Scrolled by the bar, the wheel and the keyboard, the lines on screen keep their colours.
     pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
     Settle();
-    ASSERT_FALSE(pane->extraSelections().isEmpty());
-    EXPECT_GT(pane->extraSelections().back().cursor.blockNumber(), 1900);
-    // So are they when the keyboard scrolls: to the top, a page down, to the end.
+    EXPECT_GT(pane->FirstVisibleLine(), 1900u);
+    EXPECT_EQ(drawnColours(2), (std::vector<QColor>{amber, amber}));
     pane->setFocus();
-    const auto colouredFromTheFirstOnScreen = [pane] {
-        const QList<QTextEdit::ExtraSelection> coloured = pane->extraSelections();
-        return !coloured.isEmpty() && coloured.front().cursor.blockNumber() <=
-                                          pane->cursorForPosition(QPoint(4, 4)).blockNumber();
-    };
     QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
     Settle();
-    EXPECT_TRUE(colouredFromTheFirstOnScreen());
+    EXPECT_EQ(pane->FirstVisibleLine(), 0u);
+    EXPECT_EQ(drawnColours(1), std::vector<QColor>{red});
     QTest::keyClick(pane, Qt::Key_PageDown);
     QTest::keyClick(pane, Qt::Key_PageDown);
     Settle();
-    EXPECT_GT(pane->cursorForPosition(QPoint(4, 4)).blockNumber(), 10);
-    EXPECT_TRUE(colouredFromTheFirstOnScreen());
+    EXPECT_GT(pane->FirstVisibleLine(), 10u);
+    EXPECT_EQ(drawnColours(2), (std::vector<QColor>{amber, amber}));
+    QWheelEvent wheel(QPointF(20, 20), pane->viewport()->mapToGlobal(QPointF(20, 20)), {},
+                      QPoint(0, -240), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    const std::size_t beforeWheel = pane->FirstVisibleLine();
+    QApplication::sendEvent(pane->viewport(), &wheel);
+    Settle();
+    EXPECT_GT(pane->FirstVisibleLine(), beforeWheel);
+    EXPECT_EQ(drawnColours(2), (std::vector<QColor>{amber, amber}));
     QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
     Settle();
-    EXPECT_TRUE(colouredFromTheFirstOnScreen());
-    ASSERT_FALSE(pane->extraSelections().isEmpty());
-    EXPECT_GT(pane->extraSelections().back().cursor.blockNumber(), 1990);
+    EXPECT_GT(pane->FirstVisibleLine() + pane->VisibleLines(), 1999u);
+    EXPECT_EQ(drawnColours(2), (std::vector<QColor>{amber, amber}));
     // A new text clears them.
     form->Memo3->SetText("other\n");
-    EXPECT_TRUE(pane->extraSelections().isEmpty());
+    EXPECT_EQ(pane->ColourOfLine(0), pane->palette().color(QPalette::Text));
 
     form->StatusLabel->SetText("1 error");
     form->StatusLabel->FontColour = TTextColour::Red;
@@ -380,7 +394,7 @@ TEST_F(QtWindowTest, LineColoursSummaryColourAndTheCheckBoxReachTheWidgets) {
 // of it the pane does nothing more (no word selected).
 TEST_F(QtWindowTest, ADoubleClickOrCtrlEnterChoosesThePanesLine) {
     ShowWindow();
-    auto* pane = static_cast<QPlainTextEdit*>(WidgetOf(form->Memo3));
+    PaneView* pane = PaneOf(form->Memo3);
     form->Memo3->SetText("first line\nsecond line\nthird line\n");
     std::vector<int> chosen;
     bool take = true;
@@ -389,19 +403,18 @@ TEST_F(QtWindowTest, ADoubleClickOrCtrlEnterChoosesThePanesLine) {
         handled = take;
     };
     Settle();
-    const QRect second = pane->cursorRect(QTextCursor(pane->document()->findBlockByNumber(1)));
-    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, second.center() + QPoint(20, 0));
+    const QPoint second = pane->PointOf({1, 2}) + QPoint(2, 4);
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, second);
     EXPECT_EQ(chosen, std::vector<int>{1});
-    EXPECT_FALSE(pane->textCursor().hasSelection());
+    EXPECT_FALSE(pane->Document().HasSelection());
 
     take = false;
-    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, second.center() + QPoint(20, 0));
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, second);
     EXPECT_EQ(chosen, (std::vector<int>{1, 1}));
-    EXPECT_TRUE(pane->textCursor().hasSelection()) << "not taken: the word is selected";
+    EXPECT_TRUE(pane->Document().HasSelection()) << "not taken: the word is selected";
 
-    QTextCursor third(pane->document()->findBlockByNumber(2));
-    pane->setTextCursor(third);
     pane->setFocus();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->PointOf({2, 3}) + QPoint(2, 4));
     QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(chosen, (std::vector<int>{1, 1, 2}));
     EXPECT_EQ(form->Memo3->Text(), "first line\nsecond line\nthird line\n");
@@ -802,13 +815,17 @@ TEST_F(QtWindowKeysTest, AccessKeysRunTheRealOpenCheckAndCloseHandlers) {
     EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(QtWindowKeysTest, EnterInThePaneStartsANewLineAndTabLeavesIt) {
+// The pane is read-only: typing and Enter change nothing of the interpreter's text, and Tab
+// moves on to the next control.
+TEST_F(QtWindowKeysTest, ThePaneTakesNoTypingAndTabLeavesIt) {
     RecordPresses();
+    form->Memo3->SetText("ab\nc\n");
     form->Memo3->SetFocus();
-    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    QTest::keyClicks(QApplication::focusWidget(), "xy");
     Type(Qt::Key_Return);
-    QTest::keyClicks(QApplication::focusWidget(), "c");
-    Type(Qt::Key_Enter, Qt::KeypadModifier);
+    Type(Qt::Key_Backspace);
+    Type(Qt::Key_Delete);
+    Type(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form->Memo3->Text(), "ab\nc\n");
     EXPECT_EQ(FocusedControl(), form->Memo3);
 

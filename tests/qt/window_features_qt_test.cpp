@@ -2,6 +2,7 @@
 // the Qt toolkit, run on Qt's offscreen platform, on a small form of the test's own.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
@@ -93,7 +93,7 @@ protected:
     // Opens the pane's context menu as a click of the right button does; `use` gets the menu
     // while it is up, and must close it.
     void OpenPaneMenu(const std::function<void(QMenu&)>& use) {
-        auto* pane = static_cast<QPlainTextEdit*>(WidgetOf(form->Memo));
+        auto* pane = static_cast<QAbstractScrollArea*>(WidgetOf(form->Memo));
         bool used = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {

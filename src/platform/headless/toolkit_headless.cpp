@@ -53,19 +53,14 @@ public:
     void SetLineColours(const std::vector<TTextColour>& colours) override {
         headless::GetState().lineColours[&control_] = colours;
     }
-    // Parts are taken in as they come; the text shown must begin with all of them.
-    bool PrepareText(const std::string& part) override {
-        prepared_ += part;
-        return true;
-    }
-    void ShowPreparedText(std::string&& text) override {
-        if (!text.starts_with(prepared_))
-            throw std::logic_error("the text shown does not begin with the prepared parts");
-        prepared_.clear();
+    void TakeText(std::string&& text) override {
         text_ = std::move(text);
         headless::GetState().lineColours.erase(&control_);
     }
-    void DropPreparedText() override { prepared_.clear(); }
+    void AppendText(std::string_view more) override {
+        text_ += more;
+        headless::GetState().lineColours.erase(&control_);
+    }
     void Update() override {
         auto& hints = headless::GetState().hints;
         if (control_.Hint.empty())
@@ -77,7 +72,6 @@ public:
 private:
     const TControl& control_;
     std::string text_;
-    std::string prepared_;
 };
 
 } // namespace

@@ -5,23 +5,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <climits>
 #include <memory>
 
 #include "core/pane_text.hpp"
-#include "core/scoped_flag.hpp"
 #include "platform/qt/clickable_label_qt.hpp"
 #include "platform/qt/container_qt.hpp"
 #include "platform/qt/file_drop_qt.hpp"
-#include "platform/qt/pane_edit_qt.hpp"
+#include "platform/qt/pane_view_qt.hpp"
 #include "platform/qt/picture_qt.hpp"
-#include "platform/qt/prepared_document_qt.hpp"
 #include "platform/qt/text_qt.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 
@@ -222,18 +216,12 @@ private:
     std::string text_;
 };
 
-// A pane: Tab moves on to the next control, Enter starts a new line. The text set last is kept
-// as the program's text, so that reading it back costs nothing until the user edits the pane.
-// A hidden pane holds its text only there: it is never laid out, which for a long text costs
-// far more than the check itself.
-//
-// A text prepared in parts goes into a document of its own, made on a thread of its own while the
-// text comes; at the show that document replaces the shown one, so that showing even a very long
-// text costs only the lines on screen.
-class MemoPeer : public PeerOf<PaneEdit> {
+// A pane: a read-only view of the program's text (Tab moves on to the next control). A hidden
+// pane keeps its text to itself: it is never indexed or drawn.
+class MemoPeer : public PeerOf<PaneView> {
 public:
     MemoPeer(TMemo& control, QWidget* parent)
-        : PeerOf(control, new PaneEdit(parent)), memo_(control) {
+        : PeerOf(control, new PaneView(parent)), memo_(control) {
         Get()->SetOnLineChosen([&control](int line) {
             bool handled = false;
             control.OnLineActivate(&control, line, handled);
@@ -249,141 +237,60 @@ public:
                 QObject::connect(menu.addAction(ToQt(item.Caption)), &QAction::triggered, &menu,
                                  [&control, handler = item.OnClick] { handler(&control); });
         });
-        Get()->setTabChangesFocus(true);
-        Get()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // An edit of a document that is about to be replaced changes nothing of the text.
-        QObject::connect(Get(), &QPlainTextEdit::textChanged, Get(), [this] {
-            if (!settingText_ && !showing_)
-                edited_ = true;
-        });
     }
     const std::string* HeldText() const override {
         if (!Get())
             return nullptr;
-        Text(); // brings text_ up to date with the user's edits
-        return &text_;
+        return inWidget_ ? &Get()->Text() : &hidden_;
     }
     std::string Text() const override {
-        if (!Get())
-            return {};
-        if (edited_) {
-            // The raw text keeps every character as it was set, with the block and line
-            // separators of the document in place of the line breaks.
-            QString text = Get()->document()->toRawText();
-            text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-            text_ = FromQt(text);
-            edited_ = false;
-        }
-        return text_;
+        const std::string* held = HeldText();
+        return held ? *held : std::string();
     }
     void SetText(const std::string& text) override {
+        if (Get() && text != *HeldText())
+            TakeText(std::string(text));
+    }
+    void TakeText(std::string&& text) override {
         if (!Get())
             return;
-        SwapInShownDocument();
-        if (Text() == text)
-            return;
-        DropPreparedText();
-        Get()->ClearLineColours();
-        if (inWidget_ && memo_.Visible && !text_.empty() && text.starts_with(text_)) {
-            // A line added to the pane: only the new text goes in.
-            QTextCursor end(Get()->document());
-            end.movePosition(QTextCursor::End);
-            const core::ScopedFlag setting(settingText_);
-            end.insertText(ToQt(std::string_view(text).substr(text_.size())));
-            text_ = text;
-            return;
+        if (inWidget_ && !memo_.Visible) {
+            Get()->SetText({});
+            inWidget_ = false;
         }
-        core::ReplacePaneText(text_, text);
-        inWidget_ = false;
-        ShowTextWhenVisible();
+        if (inWidget_)
+            Get()->SetText(std::move(text));
+        else
+            core::ReplacePaneText(hidden_, text);
     }
-    bool PrepareText(const std::string& part) override {
-        if (!Get() || !memo_.Visible)
-            return false;
-        SwapInShownDocument();
-        if (!prepared_)
-            prepared_ = std::make_unique<PreparedDocument>(*Get()->document());
-        prepared_->Add(part);
-        preparedLength_ += part.size();
-        return true;
-    }
-    void ShowPreparedText(std::string&& text) override {
-        if (!prepared_ || text.size() < preparedLength_) {
-            SetText(text);
+    void AppendText(std::string_view more) override {
+        if (!Get())
             return;
-        }
-        // The builder takes in the rest while the program goes on (the window classes the
-        // messages meanwhile); the document goes into the widget when the widget is next
-        // needed, and at the latest when the window's events run.
-        if (text.size() > preparedLength_)
-            prepared_->Add(text.substr(preparedLength_));
-        showing_ = std::move(prepared_);
-        preparedLength_ = 0;
-        text_ = std::move(text);
-        edited_ = false;
-        inWidget_ = true;
-        QMetaObject::invokeMethod(
-            Get(), [this] { SwapInShownDocument(); }, Qt::QueuedConnection);
+        if (inWidget_)
+            Get()->Append(more);
+        else
+            hidden_ += more;
     }
     void SetLineColours(const std::vector<TTextColour>& colours) override {
-        if (!Get())
-            return;
-        SwapInShownDocument();
-        Get()->SetLineColours(colours);
-    }
-    void DropPreparedText() override {
-        prepared_.reset();
-        preparedLength_ = 0;
+        if (Get())
+            Get()->SetLineColours(colours);
     }
 
 protected:
     void ApplyProperties() override {
-        Get()->setLineWrapMode(memo_.WordWrap ? QPlainTextEdit::WidgetWidth
-                                              : QPlainTextEdit::NoWrap);
         Get()->setVerticalScrollBarPolicy(memo_.VerticalScrollBar ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);
-        SwapInShownDocument();
-        ShowTextWhenVisible();
+        if (!inWidget_ && memo_.Visible) {
+            Get()->SetText(std::move(hidden_));
+            std::string().swap(hidden_);
+            inWidget_ = true;
+        }
     }
 
 private:
-    // Puts the document of the last shown text into the widget, once the builder has all of
-    // it; nothing when it is there already.
-    void SwapInShownDocument() {
-        if (!showing_)
-            return;
-        std::unique_ptr<QTextDocument> document = showing_->Finish();
-        showing_.reset();
-        Get()->ClearLineColours();
-        // The widget deletes its first document itself when it is replaced.
-        const QPointer<QTextDocument> shown = Get()->document();
-        document->setParent(Get());
-        document->setUndoRedoEnabled(true);
-        {
-            const core::ScopedFlag setting(settingText_);
-            Get()->setDocument(document.release());
-        }
-        // The documents the widget was given are the peer's.
-        if (shown && shown->parent() == Get())
-            delete shown.data();
-    }
-
-    void ShowTextWhenVisible() {
-        if (inWidget_ || !memo_.Visible)
-            return;
-        const core::ScopedFlag setting(settingText_);
-        Get()->setPlainText(ToQt(text_));
-        inWidget_ = true;
-    }
-
     const TMemo& memo_;
-    mutable std::string text_;
-    mutable bool edited_ = false; // the user changed the widget's text since it was set
-    bool inWidget_ = true;        // the widget shows text_
-    bool settingText_ = false;
-    std::unique_ptr<PreparedDocument> prepared_; // the next document, while it is made
-    std::size_t preparedLength_ = 0;             // bytes of the program's text handed to it
-    std::unique_ptr<PreparedDocument> showing_;  // the document of text_, still being finished
+    std::string hidden_;   // the text of a pane that has not been shown
+    bool inWidget_ = true; // the widget holds the text
 };
 
 std::unique_ptr<WidgetPeer> MakePeerOfKind(TControl& control, QWidget* parent) {
