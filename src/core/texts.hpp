@@ -38,6 +38,23 @@ inline constexpr const char* kInstallHintFormat = "Install it with: %s";
 inline constexpr const char* kModuleFolderHintFormat =
     "Found in the project under %s: add it with -I";
 
+// A folder check: the progress beside the list, each row's summary column before or without
+// a check's own summary, and the totals once it is over.
+inline constexpr const char* kFolderRunningFormat = "チェック中… %s / %s";
+inline constexpr const char* kFolderRowWaiting = "waiting";
+inline constexpr const char* kFolderRowRunning = "checking…";
+inline constexpr const char* kFolderRowNotChecked = "not checked";
+inline constexpr const char* kFolderRowNotReadable = "not readable";
+inline constexpr const char* kFolderOneFile = "1 file";
+inline constexpr const char* kFolderFilesFormat = "%s files";
+inline constexpr const char* kFolderTotalsSeparator = ": ";
+inline constexpr const char* kFolderOkFormat = "%s OK";
+inline constexpr const char* kFolderWithWarningsFormat = "%s with warnings";
+inline constexpr const char* kFolderWithErrorsFormat = "%s with errors";
+inline constexpr const char* kFolderNotReadableFormat = "%s not readable";
+inline constexpr const char* kFolderNotCheckedFormat = "%s not checked";
+inline constexpr const char* kFolderToCheckFormat = "%s to check";
+
 // The result pane's menu, and Ctrl+Shift+C.
 inline constexpr const char* kCopyCommandLineCaption = "Copy Command Line";
 
