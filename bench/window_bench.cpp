@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+
 #include "Unit1.hpp"
 #include "direct_run.hpp"
 #include "options.hpp"
@@ -32,11 +37,64 @@ fs::path WarningsScript(const fs::path& folder, std::size_t warnings) {
     return path;
 }
 
-// A script that prints one line of `length` characters to standard output at compile time.
-fs::path LongLineScript(const fs::path& folder, std::size_t length) {
-    const fs::path path = folder / ("long-line-" + std::to_string(length) + ".pl");
-    std::ofstream(path) << "BEGIN { print 'x' x " << length << ", \"\\n\" }\n";
+// A script that prints one line of `length` characters to standard output (or to standard
+// error) at compile time.
+fs::path LongLineScript(const fs::path& folder, std::size_t length, bool toError = false) {
+    const fs::path path =
+        folder / ((toError ? "long-error-line-" : "long-line-") + std::to_string(length) + ".pl");
+    std::ofstream(path) << "BEGIN { print " << (toError ? "STDERR " : "") << "'x' x " << length
+                        << ", \"\\n\" }\n";
     return path;
+}
+
+// The longest the window's thread went without running its events while `work` ran on it:
+// a timer that would fire every millisecond notes each gap between two of its turns.
+template <class Work> double LongestStall(Work&& work) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticks.start(1);
+    last = clock.nsecsElapsed();
+    work();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return static_cast<double>(longest) / 1e9;
+}
+
+void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The window's longest stall while it checks `script` and shows what came, over `rounds`
+// checks: the worst of them.
+void LongestStallRow(const std::string& name, const fs::path& script, std::size_t rounds) {
+    Form1->ComboBox1->SetText("-wc");
+    Form1->Edit2->SetText(script.string());
+    double worst = 0;
+    for (std::size_t round = 0; round < rounds; ++round) {
+        Form1->Memo3->SetText({});
+        worst = std::max(worst, LongestStall([] {
+                             Form1->Button1->Click();
+                             // The pane painted, at its start and at its far end.
+                             Application->ProcessMessages();
+                             auto* pane = platform::qt::WidgetOf(Form1->Memo3);
+                             PressKey(pane, Qt::Key_End, Qt::ControlModifier);
+                             PressKey(pane, Qt::Key_Up);
+                             PressKey(pane, Qt::Key_End);
+                             pane->repaint();
+                         }));
+    }
+    bench::PrintRow({"Qt window: longest stall, " + name + ", ms", bench::Milliseconds(worst),
+                     "100 ms", worst * 1e3, 100, true});
 }
 
 void Compare(const std::string& name, const fs::path& script, std::size_t rounds) {
@@ -132,12 +190,19 @@ int main(int argc, char** argv) {
         form.CreatePeers();
         Form1 = &form;
         platform::qt::WidgetOf(&form)->show();
+        if (options.Size("only-long-line", 0) != 0) {
+            Compare("one 5 MiB stderr line", LongLineScript(folder, 5u << 20, true), rounds);
+            return 0;
+        }
         // First, so that the idle size is the program's after a small check only.
         CompareMemory(folder, options.Size("memory-bytes", 60u << 20), WarningsScript(folder, 3));
         Compare("50,000 warnings", WarningsScript(folder, 50000), rounds);
         Compare("500,000 warnings", WarningsScript(folder, 500000),
                 std::max<std::size_t>(rounds / 2, 3));
         Compare("100,000-char stdout line", LongLineScript(folder, 100000), rounds);
+        const fs::path longError = LongLineScript(folder, 5u << 20, true);
+        Compare("one 5 MiB stderr line", longError, rounds);
+        LongestStallRow("one 5 MiB stderr line", longError, std::max<std::size_t>(rounds / 2, 3));
         Form1 = nullptr;
         fs::remove_all(folder);
         return 0;

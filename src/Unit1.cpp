@@ -310,11 +310,12 @@ void TForm1::GiveBackMemoryOfLargeOutput() {
     // What a large output took (its streams, the panes' texts, its messages) is free once the
     // next check has replaced it, but the C library and the stream memory keep such memory for
     // later unless asked to give it back. Asking costs some time: only after a large output.
-    // Queued, so that it comes after what the panes' toolkit frees once its events run (the
-    // document of the replaced text).
-    if (FLargeOutputHeld)
+    // Queued, so that it comes after what the panes' toolkit frees once its events run. A
+    // large output that follows a large one reuses its memory: nothing to give back then.
+    const bool large = FLastCheck.outputBytes >= kLargeOutputBytes;
+    if (FLargeOutputHeld && !large)
         Application->Queue([] { vantrel::platform::ReleaseUnusedMemory(); });
-    FLargeOutputHeld = FLastCheck.outputBytes >= kLargeOutputBytes;
+    FLargeOutputHeld = large;
 }
 
 std::vector<std::string> TForm1::InterpreterCandidates() const {

@@ -50,6 +50,37 @@ bool IsWide(char32_t c) {
     return after != std::begin(kWide) && c <= (after - 1)->last;
 }
 
+// How many of the first `size` bytes at `bytes` are printable ASCII (0x20 to 0x7E), each one
+// cell, told eight at a time.
+std::size_t PrintableAsciiRun(const char* bytes, std::size_t size) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+    const auto outsideOf = [](const char* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        // A byte with its high bit set, one below 0x20, or 0x7F (which plus one is 0x80).
+        return (word | (word - kOnes * 0x20) | (word + kOnes)) & kHigh;
+    };
+    std::size_t run = 0;
+    // Four words at a time while all of them are plain, which the compiler turns into vector
+    // instructions; then word by word up to the first that is not.
+    for (; run + 32 <= size; run += 32) {
+        if ((outsideOf(bytes + run) | outsideOf(bytes + run + 8) | outsideOf(bytes + run + 16) |
+             outsideOf(bytes + run + 24)) != 0)
+            break;
+    }
+    for (; run + 8 <= size; run += 8) {
+        if (outsideOf(bytes + run) != 0)
+            break;
+    }
+    while (run < size) {
+        const auto byte = static_cast<unsigned char>(bytes[run]);
+        if (byte < 0x20 || byte >= 0x7F)
+            break;
+        ++run;
+    }
+    return run;
+}
+
 bool IsWordCharacter(char32_t c) {
     return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
            (c >= 0x80 && c != kReplacement && !(c >= 0x2400 && c < 0x2440) && c != 0x3000 &&
@@ -115,10 +146,12 @@ void PaneDocument::IndexFrom(std::size_t offset) {
         if (line.size() > kMarkSpacing)
             marks = &marks_[starts_.size() - 1];
         for (std::size_t column = 0; column < line.size();) {
-            const auto byte = static_cast<unsigned char>(line[column]);
-            if (byte >= 0x20 && byte < 0x7F) {
-                ++cells;
-                ++column;
+            const std::size_t plain = PrintableAsciiRun(
+                line.data() + column,
+                std::min(line.size(), marks != nullptr ? nextMark : line.size()) - column);
+            if (plain > 0) {
+                cells += plain;
+                column += plain;
             } else {
                 const PaneCharacter character = CharacterAt(line, column, cells);
                 cells += character.cells;

@@ -1,26 +1,52 @@
 #include "core/pane_text.hpp"
+#include "core/byte_count.hpp"
+
+#include <algorithm>
+#include <cstring>
 
 namespace vantrel::core {
 
 std::string PaneTextFromBytes(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char byte = bytes[i];
-        if (byte == '\0') {
-            // A text control would end at a zero byte and hide all that follows it (the
-            // syntax errors, say); the zero shows as a sign of its own instead.
-            text.append(kZeroByteSign);
-        } else if (byte == '\r') {
-            text.push_back('\n');
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            text.push_back(byte);
+    return IntoPaneText(std::string(bytes));
+}
+
+std::string IntoPaneText(std::string bytes) {
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    if (std::memchr(data, '\0', size) != nullptr) {
+        // A text control would end at a zero byte and hide all that follows it (the syntax
+        // errors, say); the zero shows as a sign of its own instead. The text grows: made anew.
+        std::string text;
+        text.reserve(size + 2 * CountByte(bytes, '\0'));
+        for (const char byte : bytes) {
+            if (byte == '\0')
+                text.append(kZeroByteSign);
+            else
+                text.push_back(byte);
         }
+        bytes = std::move(text);
     }
-    return text;
+    // Every CR LF and lone CR becomes one "\n", moving the rest down in runs between CRs.
+    char* const begin = bytes.data();
+    const std::size_t length = bytes.size();
+    const char* next = static_cast<const char*>(std::memchr(begin, '\r', length));
+    if (next == nullptr)
+        return bytes;
+    char* out = begin + (next - begin);
+    const char* const end = begin + length;
+    while (next != nullptr) {
+        *out++ = '\n';
+        const char* from = next + 1;
+        if (from < end && *from == '\n')
+            ++from;
+        next =
+            static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+        const char* const runEnd = next != nullptr ? next : end;
+        std::memmove(out, from, static_cast<std::size_t>(runEnd - from));
+        out += runEnd - from;
+    }
+    bytes.resize(static_cast<std::size_t>(out - begin));
+    return bytes;
 }
 
 std::string AppendPaneLine(std::string_view text, std::string_view line) {

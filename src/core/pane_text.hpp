@@ -12,6 +12,9 @@ inline constexpr std::string_view kZeroByteSign = "\xE2\x90\x80";
 // The text a pane shows for `bytes`: every zero byte becomes kZeroByteSign; every CR LF, lone
 // CR and lone LF becomes one "\n". No other byte changes.
 std::string PaneTextFromBytes(std::string_view bytes);
+// The same, made from `bytes` in place where it can be (no zero byte among them): a large
+// output is not copied again.
+std::string IntoPaneText(std::string bytes);
 
 // `text` with `line` appended as its new last line: when `text` is empty or ends in a line
 // break, the line and a line break follow it; otherwise a line break and then the line.

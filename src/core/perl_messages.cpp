@@ -1,4 +1,5 @@
 #include "core/perl_messages.hpp"
+#include "core/byte_count.hpp"
 
 #include "core/pane_text.hpp"
 #include "core/texts.hpp"
@@ -147,7 +148,7 @@ struct OutputLine {
 // the pane shows it) does not end a line when that path holds one.
 std::vector<OutputLine> LinesOf(std::string_view text, std::string_view panePath) {
     std::vector<OutputLine> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    lines.reserve(CountByte(text, '\n') + 1);
     const bool pathBreaks = panePath.find('\n') != std::string_view::npos;
     std::size_t paneLine = 0;
     std::size_t start = 0;

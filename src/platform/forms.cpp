@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/byte_count.hpp"
 #include "core/error_text.hpp"
 #include "core/exceptions.hpp"
 #include "core/pane_text.hpp"
@@ -83,7 +84,7 @@ std::size_t TMemo::CapacityInBytes() const {
 }
 
 std::size_t TMemo::RoomOfChildOutput(std::string_view bytes) {
-    const auto zeroBytes = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+    const auto zeroBytes = vantrel::core::CountByte(bytes, '\0');
     return vantrel::platform::MostTextOfChildOutput(bytes) +
            zeroBytes * (vantrel::core::kZeroByteSign.size() - 1);
 }
@@ -97,8 +98,7 @@ void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
     const std::size_t start = std::min(stream.Position(), stream.Size());
     const std::string_view bytes(stream.Data() + start, stream.Size() - start);
     stream.SetPosition(stream.Size());
-    std::string text =
-        vantrel::core::PaneTextFromBytes(vantrel::platform::TextOfChildOutput(bytes));
+    std::string text = vantrel::core::IntoPaneText(vantrel::platform::TextOfChildOutput(bytes));
     RefuseOverCapacity(text.size());
     std::string scratch;
     if (text == memo_.TextView(scratch))
