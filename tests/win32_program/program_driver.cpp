@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/win32/pane_win32_messages.hpp"
 #include "platform/win32/wide_text.hpp"
 
 #include <tlhelp32.h>
@@ -114,16 +115,12 @@ std::optional<MainWindow> ControlsOf(HWND window) {
     found.window = window;
     for (const HWND child : DescendantsOf(window)) {
         const std::wstring kind = ClassOf(child);
-        const LONG style = ::GetWindowLongW(child, GWL_STYLE);
-        // The panes are rich edit controls.
-        if (SameName(kind, L"Edit") || SameName(kind, L"RICHEDIT50W")) {
+        if (SameName(kind, platform::win32::kPaneClass)) {
+            (Shown(child) ? found.pane : found.hiddenPane) = child;
+        } else if (SameName(kind, L"Edit")) {
             // The drop-down box's own edit field is part of that box.
-            if (SameName(ClassOf(::GetParent(child)), L"ComboBox"))
-                continue;
-            if ((style & ES_MULTILINE) == 0)
+            if (!SameName(ClassOf(::GetParent(child)), L"ComboBox"))
                 found.path = child;
-            else
-                (Shown(child) ? found.pane : found.hiddenPane) = child;
         } else if (SameName(kind, L"Static")) {
             // The running text's label: the only one below the option box in the top panel.
             if (::GetDlgCtrlID(child) != 0 && IsStatusLabel(window, child))
@@ -244,41 +241,19 @@ std::wstring WaitForText(HWND window, const std::wstring& expected,
     return seen;
 }
 
-namespace {
-
-// The offset of line `line`'s first character in a rich edit control. Its own line numbers
-// count the lines it wraps to; this counts the text's lines. WM_GETTEXT gives each break as
-// CR LF, which the control's offsets count as the one character CR.
-WPARAM LineStart(HWND pane, int line) {
-    const std::wstring text = TextOf(pane);
-    WPARAM offset = 0;
-    int breaks = 0;
-    for (std::size_t i = 0; i < text.size() && breaks < line; ++i) {
-        if (text[i] == L'\n')
-            ++breaks;
-        else
-            ++offset;
-    }
-    return offset;
-}
-
-} // namespace
-
 void DoubleClickLine(HWND pane, int line) {
-    // A rich edit control gives the place packed in its answer when asked with a small offset.
     DWORD_PTR place = 0;
-    ::SendMessageTimeoutW(pane, EM_POSFROMCHAR, LineStart(pane, line), 0, SMTO_ABORTIFHUNG,
-                          kWaitLimitMs, &place);
+    ::SendMessageTimeoutW(pane, platform::win32::kPanePointOf, static_cast<WPARAM>(line), 0,
+                          SMTO_ABORTIFHUNG, kWaitLimitMs, &place);
     const auto x = static_cast<short>(LOWORD(place)) + 2;
     const auto y = static_cast<short>(HIWORD(place)) + 2;
     ::PostMessageW(pane, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
 }
 
 void PressCtrlEnterOnLine(HWND pane, int line) {
-    const WPARAM start = LineStart(pane, line);
     DWORD_PTR ignored = 0;
-    ::SendMessageTimeoutW(pane, EM_SETSEL, start, static_cast<LPARAM>(start), SMTO_ABORTIFHUNG,
-                          kWaitLimitMs, &ignored);
+    ::SendMessageTimeoutW(pane, platform::win32::kPaneSetCaret, static_cast<WPARAM>(line), 0,
+                          SMTO_ABORTIFHUNG, kWaitLimitMs, &ignored);
     const DWORD mine = ::GetCurrentThreadId();
     const DWORD theirs = ::GetWindowThreadProcessId(pane, nullptr);
     ::AttachThreadInput(mine, theirs, TRUE);

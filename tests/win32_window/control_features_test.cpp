@@ -1,17 +1,16 @@
-// The Win32 peers of a check box, a label's text colour, a pane's line colours and its chosen
-// line, and files dropped on a form, on a small form of the test's own.
+// The Win32 peers of a check box, a label's text colour, a pane's line colours, its chosen
+// line and its being read-only, and files dropped on a form, on a small form of the test's own.
 #include <gtest/gtest.h>
 
 #include "platform/win32/toolkit_win32_system.hpp"
 
-#include <richedit.h>
 #include <shlobj.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/win32/pane_win32_lines.hpp"
+#include "pane_probe.hpp"
 #include "platform/win32/wide_text.hpp"
 #include "platform/win32/window_handle.hpp"
 #include "window_fixture.hpp"
@@ -19,9 +18,6 @@
 namespace vantrel::testing {
 namespace {
 
-using platform::win32::ColouredRun;
-using platform::win32::ColouredRuns;
-using platform::win32::LineAt;
 using platform::win32::WindowHandleOf;
 
 // A top band with a label, a button and two check boxes (one a focus stop, one not), a label
@@ -230,63 +226,35 @@ TEST_F(ControlFeaturesTest, LabelTextTakesItsColourOnTheSameBackground) {
 
 // --- the pane: text and line colours ------------------------------------------------------
 
-struct ShownColour {
-    bool automatic;
-    COLORREF colour;
-    bool operator==(const ShownColour&) const = default;
-};
-
-ShownColour ColourOfCharacter(HWND pane, LONG position) {
-    CHARRANGE range{position, position + 1};
-    ::SendMessageW(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    ::SendMessageW(pane, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    const bool automatic = (format.dwEffects & CFE_AUTOCOLOR) != 0;
-    return {automatic, automatic ? 0 : format.crTextColor};
+COLORREF Coloured(TTextColour colour) {
+    return platform::win32::ColourRefOf(colour);
 }
+const COLORREF kPlain = ::GetSysColor(COLOR_WINDOWTEXT);
 
-const ShownColour kAutomatic{true, 0};
-ShownColour Coloured(TTextColour colour) {
-    const unsigned rgb = TextColourRgb(colour);
-    return {false, RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF)};
-}
-
-// The first character of line `line` in the pane (each line break counts one).
-LONG StartOfLine(const std::string& text, int line) {
-    const std::wstring wide = platform::win32::WideFromUtf8(text);
-    LONG position = 0;
-    for (int seen = 0; seen < line; ++position)
-        if (wide.at(static_cast<std::size_t>(position)) == L'\n')
-            ++seen;
-    return position;
-}
-
-// Coloured lines read back in their colours, the rest in the system's; the text, as the
-// program and the control give it, and the selection are as before.
+// Each line on screen is drawn in its colour, the rest in the system's; the text, as the
+// program and the window give it, and the selection are as before.
 TEST_F(ControlFeaturesTest, PaneShowsLineColoursAndKeepsItsText) {
     const std::string text = "a.pl line 1 エラー\n\nwarning\nplain\nlast";
     form->Memo->SetText(text);
     const HWND pane = Pane();
-    CHARRANGE selection{3, 5};
-    ::SendMessageW(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    SelectInPane(pane, {0, 3}, {0, 5});
     form->Memo->SetLineColours(
         {TTextColour::Red, TTextColour::Red, TTextColour::Amber, TTextColour::Default});
 
-    CHARRANGE kept{};
-    ::SendMessageW(pane, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-    EXPECT_EQ(kept.cpMin, 3);
-    EXPECT_EQ(kept.cpMax, 5);
+    EXPECT_EQ(PaneSelection(pane), std::make_pair(PanePlace{0, 3}, PanePlace{0, 5}));
     EXPECT_TRUE(form->Memo->Text() == text);
     EXPECT_EQ(RawText(pane), L"a.pl line 1 エラー\r\n\r\nwarning\r\nplain\r\nlast");
-    const std::vector<ShownColour> expected = {Coloured(TTextColour::Red), kAutomatic,
-                                               Coloured(TTextColour::Amber), kAutomatic,
-                                               kAutomatic};
-    for (int line : {0, 2, 3, 4})
-        EXPECT_EQ(ColourOfCharacter(pane, StartOfLine(text, line)), expected[line])
-            << "line " << line;
-    EXPECT_EQ(ColourOfCharacter(pane, StartOfLine(text, 1) - 2), Coloured(TTextColour::Red))
-        << "the first line's end";
+    const COLORREF expected[] = {Coloured(TTextColour::Red), Coloured(TTextColour::Red),
+                                 Coloured(TTextColour::Amber), kPlain, kPlain};
+    for (std::size_t line = 0; line < std::size(expected); ++line) {
+        const auto row = RowOfLine(pane, line);
+        ASSERT_TRUE(row) << "line " << line;
+        EXPECT_EQ(row->colour, expected[line]) << "line " << line;
+    }
+    EXPECT_EQ(RowOfLine(pane, 0)->text, L"a.pl line 1 エラー");
+    // The colour reaches the window's pixels, not only what it means to draw.
+    EXPECT_TRUE(RowDrawnIn(pane, *RowOfLine(pane, 2), Coloured(TTextColour::Amber)));
+    EXPECT_FALSE(RowDrawnIn(pane, *RowOfLine(pane, 3), Coloured(TTextColour::Amber)));
 }
 
 // Any text of the program's clears the colours: one put in place of the text, and one that
@@ -303,43 +271,75 @@ TEST_F(ControlFeaturesTest, PaneTextOfTheProgramClearsTheColours) {
     for (const Change& change : changes) {
         form->Memo->SetText("first\nsecond\n");
         form->Memo->SetLineColours({TTextColour::Red, TTextColour::Green, TTextColour::Red});
-        ASSERT_EQ(ColourOfCharacter(Pane(), 0), Coloured(TTextColour::Red));
+        ASSERT_EQ(RowOfLine(Pane(), 0)->colour, Coloured(TTextColour::Red));
         change.apply(*form->Memo);
-        const std::string text = form->Memo->Text();
-        for (int line = 0; line < 3; ++line)
-            EXPECT_EQ(ColourOfCharacter(Pane(), StartOfLine(text, line)), kAutomatic)
-                << change.name << ", line " << line;
+        for (std::size_t line = 0; line < 3; ++line)
+            EXPECT_EQ(RowOfLine(Pane(), line)->colour, kPlain) << change.name << ", line " << line;
     }
 }
 
-// The user's typing keeps the colours while the lines stay the lines they were given to; a
-// new line clears them.
-TEST_F(ControlFeaturesTest, PaneColoursGoWhenTheUserAddsALine) {
+// The pane is read-only: typing, Enter and pasting change nothing, and the colours stay.
+TEST_F(ControlFeaturesTest, PaneTakesNoEdits) {
     form->Memo->SetText("error\nok");
     form->Memo->SetLineColours({TTextColour::Red});
     const HWND pane = Pane();
     ::SetFocus(pane);
-    CHARRANGE end{8, 8};
-    ::SendMessageW(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+    SelectInPane(pane, {1, 2}, {1, 2});
     ::SendMessageW(pane, WM_CHAR, L'x', 1);
-    HandleWaitingMessages(window);
-    ASSERT_TRUE(form->Memo->Text() == "error\nokx") << form->Memo->Text();
-    EXPECT_EQ(ColourOfCharacter(pane, 0), Coloured(TTextColour::Red));
-    ::SendMessageW(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
     PressKey(window, VK_RETURN);
-    ASSERT_TRUE(form->Memo->Text() == "error\nok\nx") << form->Memo->Text();
-    EXPECT_EQ(ColourOfCharacter(pane, 0), kAutomatic);
+    PressKey(window, VK_RETURN, {VK_SHIFT});
+    PressKey(window, VK_BACK);
+    PressKey(window, VK_DELETE);
+    PressKey(window, 'V', {VK_CONTROL});
+    ::SendMessageW(pane, WM_PASTE, 0, 0);
+    HandleWaitingMessages(window);
+    EXPECT_TRUE(form->Memo->Text() == "error\nok") << form->Memo->Text();
+    EXPECT_EQ(RowOfLine(pane, 0)->colour, Coloured(TTextColour::Red));
 }
 
-// Only the first lines are coloured, whatever the list's length.
-TEST_F(ControlFeaturesTest, PaneColoursTheFirstFiveThousandLinesOnly) {
+// Every line is drawn in its colour wherever the keyboard scrolls to, however far down.
+TEST_F(ControlFeaturesTest, PaneColoursReachTheLinesScrolledTo) {
+    const std::size_t lines = 70000;
     std::string text;
-    for (int line = 0; line < 6000; ++line)
-        text += "line\n";
+    std::vector<TTextColour> colours;
+    const TTextColour cycle[] = {TTextColour::Red, TTextColour::Default, TTextColour::Amber,
+                                 TTextColour::Green, TTextColour::Amber};
+    for (std::size_t line = 0; line < lines; ++line) {
+        text += "line " + std::to_string(line) + "\n";
+        colours.push_back(cycle[line % std::size(cycle)]);
+    }
     form->Memo->SetText(text);
-    form->Memo->SetLineColours(std::vector<TTextColour>(6000, TTextColour::Red));
-    EXPECT_EQ(ColourOfCharacter(Pane(), StartOfLine(text, 4999)), Coloured(TTextColour::Red));
-    EXPECT_EQ(ColourOfCharacter(Pane(), StartOfLine(text, 5000)), kAutomatic);
+    form->Memo->SetLineColours(colours);
+    const HWND pane = Pane();
+    ::SetFocus(pane);
+    const auto expectColoured = [&](const char* where) {
+        const std::vector<platform::win32::PaneRow> rows = platform::win32::PaneRowsOnScreen(pane);
+        ASSERT_FALSE(rows.empty()) << where;
+        for (const platform::win32::PaneRow& row : rows) {
+            const TTextColour colour = row.line < lines ? colours[row.line] : TTextColour::Default;
+            EXPECT_EQ(row.colour, colour == TTextColour::Default ? kPlain : Coloured(colour))
+                << where << ", line " << row.line;
+            if (row.line < lines) {
+                EXPECT_EQ(platform::win32::Utf8FromWide(row.text),
+                          "line " + std::to_string(row.line))
+                    << where;
+            }
+        }
+    };
+    PressKey(window, VK_END, {VK_CONTROL});
+    EXPECT_GT(FirstLineShown(pane), lines - 100);
+    EXPECT_EQ(PaneSelection(pane).second, (PanePlace{lines, 0}));
+    expectColoured("Ctrl+End");
+    for (int page = 0; page < 3; ++page)
+        PressKey(window, VK_PRIOR);
+    EXPECT_LT(FirstLineShown(pane), lines - 30);
+    expectColoured("Page Up");
+    // And the pixels of a green line on screen are green.
+    const std::size_t green = FirstLineShown(pane) / 5 * 5 + 8;
+    ASSERT_EQ(colours[green], TTextColour::Green);
+    const auto row = RowOfLine(pane, green);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(RowDrawnIn(pane, *row, Coloured(TTextColour::Green)));
 }
 
 // A text is only ever text: one that begins as a rich text document shows as it stands, and
@@ -351,89 +351,73 @@ TEST_F(ControlFeaturesTest, PaneShowsRichTextMarkupAsText) {
     form->Memo->Lines.Add(markup);
     EXPECT_EQ(RawText(Pane()), platform::win32::WideFromUtf8(markup + "\r\n" + markup + "\r\n"));
     EXPECT_TRUE(form->Memo->Text() == markup + "\n" + markup + "\n");
+    EXPECT_EQ(RowOfLine(Pane(), 1)->text, platform::win32::WideFromUtf8(markup));
 }
 
 // --- the pane: the chosen line ------------------------------------------------------------
 
-// A first line long enough to wrap several times in the pane, then three short ones.
-std::string WrappingText() {
+// A first line far wider than the pane, then three short ones.
+std::string WideText() {
     std::string longLine;
     for (int i = 0; i < 60; ++i)
         longLine += "word" + std::to_string(i) + " ";
     return longLine + "\nsecond\nthird line\nfourth";
 }
 
-// The point in the pane's client area over the middle of the character at `position`.
-LPARAM PointOf(HWND pane, LONG position) {
-    POINTL point{};
-    ::SendMessageW(pane, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), position);
-    return MAKELPARAM(point.x + 2, point.y + 4);
-}
-
-// A double-click on a line reports the program's line, however many lines the ones before it
-// wrap into; taken care of, it selects nothing, otherwise it selects the word as always.
+// A double-click on a line reports the line; taken care of, it selects nothing, otherwise it
+// selects the word as always.
 TEST_F(ControlFeaturesTest, PaneDoubleClickReportsTheLine) {
-    const std::string text = WrappingText();
+    const std::string text = WideText();
     form->Memo->SetText(text);
     const HWND pane = Pane();
-    const LONG third = StartOfLine(text, 2);
-    ASSERT_GT(::SendMessageW(pane, EM_EXLINEFROMCHAR, 0, third), 3) << "the first line wraps";
     for (const bool handled : {true, false}) {
         form->handleChosenLine = handled;
         form->chosenLines.clear();
-        CHARRANGE caret{0, 0};
-        ::SendMessageW(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+        SelectInPane(pane, {0, 0}, {0, 0});
         // As the system reports a double-click: down, up, the second press as a double-click,
         // up.
-        const LPARAM point = PointOf(pane, third + 1);
+        const LPARAM point = PointInPane(pane, {2, 1});
         for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
             ::PostMessageW(pane, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, point);
         HandleWaitingMessages(window);
         EXPECT_EQ(form->chosenLines, std::vector<int>{2}) << "handled " << handled;
-        CHARRANGE selection{};
-        ::SendMessageW(pane, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+        const auto [anchor, caret] = PaneSelection(pane);
         if (handled) {
-            EXPECT_EQ(selection.cpMin, selection.cpMax) << "nothing selected";
+            EXPECT_EQ(anchor, caret) << "nothing selected";
+            EXPECT_EQ(caret.line, 2u) << "the click placed the caret";
         } else {
-            EXPECT_EQ(selection.cpMin, third) << "the word selected";
-            EXPECT_GE(selection.cpMax, third + 5);
+            EXPECT_EQ(anchor, (PanePlace{2, 0})) << "the word selected";
+            EXPECT_EQ(caret, (PanePlace{2, 5}));
         }
     }
     EXPECT_TRUE(form->Memo->Text() == text);
 }
 
 // Ctrl+Enter reports the caret's line and adds no line, taken care of or not; Enter alone
-// breaks the line and reports nothing.
+// reports nothing and changes nothing.
 TEST_F(ControlFeaturesTest, PaneCtrlEnterReportsTheCaretsLine) {
-    const std::string text = WrappingText();
+    const std::string text = WideText();
     form->Memo->SetText(text);
     const HWND pane = Pane();
     ::SetFocus(pane);
     const struct {
-        int line;
-        LONG offset; // from the line's start
+        std::size_t line;
+        std::size_t column;
         bool handled;
     } cases[] = {{0, 250, true}, {1, 0, false}, {3, 6, true}};
     for (const auto& c : cases) {
         form->handleChosenLine = c.handled;
         form->chosenLines.clear();
-        const LONG at = StartOfLine(text, c.line) + c.offset;
-        CHARRANGE caret{at, at};
-        ::SendMessageW(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+        SelectInPane(pane, {c.line, c.column}, {c.line, c.column});
         PressKey(window, VK_RETURN, {VK_CONTROL});
-        EXPECT_EQ(form->chosenLines, std::vector<int>{c.line}) << "line " << c.line;
+        EXPECT_EQ(form->chosenLines, std::vector<int>{static_cast<int>(c.line)})
+            << "line " << c.line;
         EXPECT_TRUE(form->Memo->Text() == text) << "line " << c.line;
     }
     form->chosenLines.clear();
-    const LONG end = StartOfLine(text, 3) + 6;
-    CHARRANGE caret{end, end};
-    ::SendMessageW(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&caret));
     PressKey(window, VK_RETURN);
     EXPECT_TRUE(form->chosenLines.empty());
-    EXPECT_TRUE(form->Memo->Text() == text + "\n");
-    // Shift+Enter starts a new line as Enter does.
-    PressKey(window, VK_RETURN, {VK_SHIFT});
-    EXPECT_TRUE(form->Memo->Text() == text + "\n\n") << form->Memo->Text();
+    EXPECT_TRUE(form->Memo->Text() == text);
 }
 
 // --- files dropped on the form ------------------------------------------------------------
@@ -478,37 +462,6 @@ TEST_F(ControlFeaturesTest, OnlyTheWindowTakesDropsAndOnlyWithAHandler) {
     form->OnDropFiles = nullptr;
     form->UpdateLook();
     EXPECT_FALSE(takesDrops(window));
-}
-
-// --- where the pane's lines lie -----------------------------------------------------------
-
-TEST(PaneLines, ColouredRunsJoinNeighboursOfOneColour) {
-    using enum TTextColour;
-    const std::wstring text = L"ab\rcd\r\refg\rh";
-    struct Case {
-        std::vector<TTextColour> colours;
-        std::size_t limit;
-        std::vector<ColouredRun> runs;
-    };
-    const Case cases[] = {
-        {{}, 10, {}},
-        {{Red, Red, Default, Green, Green}, 10, {{0, 5, Red}, {7, 12, Green}}},
-        {{Red, Green, Red}, 10, {{0, 2, Red}, {3, 5, Green}, {6, 6, Red}}},
-        {{Default, Amber}, 10, {{3, 5, Amber}}},
-        // Lines beyond the text, and beyond the limit, are not there.
-        {{Red, Red, Red, Red, Red, Red, Red}, 10, {{0, 12, Red}}},
-        {{Red, Red, Red, Red, Red}, 2, {{0, 5, Red}}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ColouredRuns(text, c.colours, c.limit), c.runs) << c.colours.size();
-    EXPECT_EQ(ColouredRuns(L"", {Red}, 10), (std::vector<ColouredRun>{{0, 0, Red}}));
-}
-
-TEST(PaneLines, LineAtCountsTheBreaksBefore) {
-    const std::wstring text = L"ab\r\rc";
-    const int lines[] = {0, 0, 0, 1, 2, 2, 2};
-    for (std::size_t position = 0; position < std::size(lines); ++position)
-        EXPECT_EQ(LineAt(text, position), lines[position]) << position;
 }
 
 } // namespace

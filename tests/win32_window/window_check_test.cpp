@@ -3,95 +3,18 @@
 // and panes that fill fast.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "pane_probe.hpp"
 #include "platform/win32/toolkit_win32.hpp"
 #include "platform/win32/wide_text.hpp"
 #include "window_fixture.hpp"
-
-// The rich edit's messages, after the window system's declarations as the toolkit makes them.
-#include <richedit.h>
 
 namespace vantrel::testing {
 namespace {
 
 using WindowCheckTest = Win32WindowTest;
-
-// Counts the characters a control is handed while this lives, however they come: set as its
-// text, streamed in, or put over its selection. A control laid out again with the pane's whole
-// text is handed all of it. One at a time.
-class HandedCharacters {
-public:
-    explicit HandedCharacters(HWND control) : control_(control) {
-        current_ = this;
-        previous_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-            control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HandedCharacters::Procedure)));
-    }
-    ~HandedCharacters() {
-        ::SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-        current_ = nullptr;
-    }
-    HandedCharacters(const HandedCharacters&) = delete;
-    HandedCharacters& operator=(const HandedCharacters&) = delete;
-
-    std::size_t Count() const { return count_; }
-
-private:
-    // The stream's own reader, and where it counts what that reader gives.
-    struct CountedStream {
-        EDITSTREAMCALLBACK read;
-        DWORD_PTR cookie;
-        std::size_t bytes = 0;
-    };
-
-    static DWORD CALLBACK CountStream(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* given) {
-        auto& counted = *reinterpret_cast<CountedStream*>(cookie);
-        const DWORD error = counted.read(counted.cookie, buffer, size, given);
-        counted.bytes += static_cast<std::size_t>(*given);
-        return error;
-    }
-
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        HandedCharacters& self = *current_;
-        switch (message) {
-        case WM_SETTEXT:
-        case EM_REPLACESEL:
-            if (lParam != 0)
-                self.count_ += std::wcslen(reinterpret_cast<const wchar_t*>(lParam));
-            break;
-        case EM_SETTEXTEX:
-            if (lParam != 0)
-                self.count_ += reinterpret_cast<const SETTEXTEX*>(wParam)->codepage == 1200
-                                   ? std::wcslen(reinterpret_cast<const wchar_t*>(lParam))
-                                   : std::strlen(reinterpret_cast<const char*>(lParam));
-            break;
-        case EM_STREAMIN: {
-            auto* stream = reinterpret_cast<EDITSTREAM*>(lParam);
-            CountedStream counted{stream->pfnCallback, stream->dwCookie};
-            EDITSTREAM wrapped = *stream;
-            wrapped.dwCookie = reinterpret_cast<DWORD_PTR>(&counted);
-            wrapped.pfnCallback = &CountStream;
-            const LRESULT result = ::CallWindowProcW(self.previous_, window, message, wParam,
-                                                     reinterpret_cast<LPARAM>(&wrapped));
-            stream->dwError = wrapped.dwError;
-            self.count_ +=
-                (wParam & SF_UNICODE) != 0 ? counted.bytes / sizeof(wchar_t) : counted.bytes;
-            return result;
-        }
-        default:
-            break;
-        }
-        return ::CallWindowProcW(self.previous_, window, message, wParam, lParam);
-    }
-
-    static inline HandedCharacters* current_ = nullptr;
-    HWND control_;
-    WNDPROC previous_ = nullptr;
-    std::size_t count_ = 0;
-};
 
 // Waiting events run inside the handler that lets them; a handler queued meanwhile waits for
 // the main loop, which runs it once that handler is over. One queued before the loop runs
@@ -197,27 +120,28 @@ TEST_F(WindowCheckTest, TheBusyPointerShowsOverThePane) {
     EXPECT_EQ(::GetCursor(), text);
 }
 
-// A hidden pane keeps its text out of its control, which never lays it out: a long line that
-// the control would take many seconds to wrap is not handed to it. Shown, the pane shows it.
-TEST_F(WindowCheckTest, AHiddenPaneKeepsALongLineOutOfItsControl) {
+// A hidden pane holds its text as it came: it does not index or draw a long line nobody
+// sees. Shown, the pane shows it.
+TEST_F(WindowCheckTest, AHiddenPaneKeepsItsTextAsItCame) {
     const std::string text = "出力\n" + std::string(40000, 'x') + "\n";
-    {
-        const HandedCharacters handed(Handle(form->Memo2));
-        form->Memo2->SetText(text);
-        EXPECT_EQ(handed.Count(), 0u);
-    }
-    EXPECT_EQ(RawText(Handle(form->Memo2)), L"");
-    EXPECT_EQ(form->Memo2->Text(), text);
+    form->Memo2->SetText(text);
+    const HWND pane = Handle(form->Memo2);
+    EXPECT_EQ(RawText(pane), L"");
+    EXPECT_TRUE(platform::win32::PaneRowsOnScreen(pane).size() <= 1);
+    EXPECT_TRUE(form->Memo2->Text() == text);
+    form->Memo2->Lines.Add("more");
+    EXPECT_TRUE(form->Memo2->Text() == text + "more\n");
 
-    form->Memo2->SetText("出力\n");
     form->Memo2->Visible = true;
     form->Memo2->UpdateLook();
-    EXPECT_EQ(RawText(Handle(form->Memo2)), L"出力\r\n");
-    EXPECT_EQ(form->Memo2->Text(), "出力\n");
+    EXPECT_TRUE(RawText(pane).starts_with(L"出力\r\nxxx"));
+    ASSERT_TRUE(RowOfLine(pane, 0));
+    EXPECT_EQ(RowOfLine(pane, 0)->text, L"出力");
+    EXPECT_TRUE(form->Memo2->Text() == text + "more\n");
 }
 
-// A notice after the result is added to what the pane shows, not laid out with it once more;
-// the view and the selection stay where they were.
+// A notice after the result is added to what the pane shows; the view and the selection stay
+// where they were.
 TEST_F(WindowCheckTest, ANoticeIsAddedToTheShownResult) {
     ShowWindow();
     std::string result;
@@ -226,34 +150,23 @@ TEST_F(WindowCheckTest, ANoticeIsAddedToTheShownResult) {
     const std::string longLine(12000, 'y');
     form->Memo3->SetText(longLine + "\n" + result);
     const HWND pane = Handle(form->Memo3);
-    ::SendMessageW(pane, EM_SETSEL, 3, 5);
-    ::SendMessageW(pane, EM_LINESCROLL, 0, 20);
-    const LRESULT firstLine = ::SendMessageW(pane, EM_GETFIRSTVISIBLELINE, 0, 0);
+    SelectInPane(pane, {1, 3}, {1, 5});
+    ::SendMessageW(pane, WM_VSCROLL, SB_BOTTOM, 0);
+    const std::size_t firstLine = FirstLineShown(pane);
+    ASSERT_GT(firstLine, 100u);
 
-    std::size_t handed = 0;
-    {
-        const HandedCharacters counting(pane);
-        form->Memo3->Lines.Add("チェックを中止しました。");
-        handed = counting.Count();
-    }
-    // Laying the long line out again would take over a second: the control is handed the
-    // notice and its line break, not the text it already shows.
-    EXPECT_GT(handed, 0u) << "the notice was not seen reaching the control";
-    EXPECT_LE(handed, std::wstring(L"チェックを中止しました。\r").size());
+    form->Memo3->Lines.Add("チェックを中止しました。");
 
-    // Compared whole, printed in part: the long line would fill the log.
     const std::string expected = longLine + "\n" + result + "チェックを中止しました。\n";
     EXPECT_TRUE(form->Memo3->Text() == expected);
-    const std::wstring shown = RawText(Handle(form->Memo3));
+    const std::wstring shown = RawText(pane);
     EXPECT_TRUE(shown.ends_with(L"200\r\nチェックを中止しました。\r\n"))
         << "ends with: " << platform::win32::Utf8FromWide(shown.substr(shown.size() - 20));
-    EXPECT_EQ(shown.size(), longLine.size() + 2 + result.size() + 200 + 14);
-    EXPECT_EQ(::SendMessageW(pane, EM_GETFIRSTVISIBLELINE, 0, 0), firstLine);
-    DWORD selStart = 0, selEnd = 0;
-    ::SendMessageW(pane, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
-                   reinterpret_cast<LPARAM>(&selEnd));
-    EXPECT_EQ(selStart, 3u);
-    EXPECT_EQ(selEnd, 5u);
+    EXPECT_EQ(FirstLineShown(pane), firstLine);
+    EXPECT_EQ(PaneSelection(pane), std::make_pair(PanePlace{1, 3}, PanePlace{1, 5}));
+    form->Memo3->SetFocus();
+    PressKey(window, VK_END, {VK_CONTROL});
+    EXPECT_EQ(RowOfLine(pane, 201)->text, L"チェックを中止しました。");
 }
 
 } // namespace

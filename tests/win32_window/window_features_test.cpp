@@ -5,7 +5,6 @@
 #include "platform/win32/toolkit_win32_system.hpp"
 
 #include <commctrl.h>
-#include <richedit.h>
 
 #include <optional>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "core/texts.hpp"
+#include "pane_probe.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/win32/window_handle.hpp"
 #include "window_fixture.hpp"
@@ -228,15 +228,17 @@ void CALLBACK OfferMenuStep(HWND, UINT, UINT_PTR timer, DWORD) {
     }
 }
 
-// Asks the pane for its context menu as a click of the right button does; once the menu is up,
-// reads its entries and types `key` into it (an entry's access key chooses it, Escape closes
-// the menu).
-std::vector<MenuEntry> UseContextMenu(HWND pane, WPARAM key) {
+// Asks the pane for its context menu as a click of the right button does (or, with `at` -1, as
+// the keyboard does); once the menu is up, reads its entries and its place on the screen and
+// types `key` into it (an entry's access key chooses it, Escape closes the menu).
+std::vector<MenuEntry> UseContextMenu(HWND pane, WPARAM key, LPARAM at = 0, RECT* place = nullptr) {
     std::vector<MenuEntry> entries;
-    pendingMenuStep = [&entries, key] {
+    pendingMenuStep = [&entries, key, place] {
         const HWND menuWindow = ShownMenuWindow();
         if (menuWindow == nullptr)
             return false;
+        if (place != nullptr)
+            ::GetWindowRect(menuWindow, place);
         const auto menu = reinterpret_cast<HMENU>(::SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
         for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
             const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
@@ -252,10 +254,10 @@ std::vector<MenuEntry> UseContextMenu(HWND pane, WPARAM key) {
         return true;
     };
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &OfferMenuStep);
-    RECT place{};
-    ::GetWindowRect(pane, &place);
+    RECT bounds{};
+    ::GetWindowRect(pane, &bounds);
     ::SendMessageW(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane),
-                   MAKELPARAM(place.left + 10, place.top + 10));
+                   at != 0 ? at : MAKELPARAM(bounds.left + 10, bounds.top + 10));
     ::KillTimer(nullptr, timer);
     pendingMenuStep = nullptr;
     return entries;
@@ -274,8 +276,7 @@ TEST_F(WindowFeaturesTest, PaneMenuHoldsCopySelectAllAndTheEntries) {
         chosen.push_back(sender == form->Memo ? "command line" : "wrong sender");
     });
     form->Memo->AddMenuItem("Second", [&](TObject*) { chosen.push_back("second"); });
-    CHARRANGE some{0, 3};
-    ::SendMessageW(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&some));
+    SelectInPane(pane, {0, 0}, {0, 3});
     const std::vector<MenuEntry> entries = UseContextMenu(pane, L'm');
     EXPECT_EQ(entries, (std::vector<MenuEntry>{{L"&Copy", false},
                                                {L"Select &All", false},
@@ -286,10 +287,52 @@ TEST_F(WindowFeaturesTest, PaneMenuHoldsCopySelectAllAndTheEntries) {
     EXPECT_EQ(chosen, std::vector<std::string>{"command line"});
 
     UseContextMenu(pane, L'a');
-    CHARRANGE selection{};
-    ::SendMessageW(pane, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-    EXPECT_EQ(selection.cpMin, 0);
-    EXPECT_GE(selection.cpMax, 11) << "the whole text, and the control's closing mark with it";
+    EXPECT_EQ(PaneSelection(pane), std::make_pair(PanePlace{0, 0}, PanePlace{1, 4}));
+
+    // Copy puts the selection on the clipboard.
+    EmptyTheClipboard();
+    UseContextMenu(pane, L'c');
+    EXPECT_EQ(ClipboardText(), L"result\r\ntext");
+}
+
+// Asked for from the keyboard, the menu opens at the caret, wherever the view has scrolled.
+TEST_F(WindowFeaturesTest, PaneMenuFromTheKeyboardOpensAtTheCaret) {
+    std::string text;
+    for (int line = 0; line < 300; ++line)
+        text += "line " + std::to_string(line) + "\n";
+    form->Memo->SetText(text);
+    const HWND pane = Handle(form->Memo);
+    SelectInPane(pane, {250, 3}, {250, 3});
+    POINT caret{};
+    const LRESULT packed = ::SendMessageW(pane, platform::win32::kPanePointOf, 250, 3);
+    ASSERT_NE(packed, -1);
+    caret = {LOWORD(packed), HIWORD(packed)};
+    ::ClientToScreen(pane, &caret);
+    RECT menu{};
+    UseContextMenu(pane, VK_ESCAPE, -1, &menu);
+    EXPECT_LE(std::abs(menu.left - caret.x), 2) << menu.left << " " << caret.x;
+    EXPECT_GE(menu.top, caret.y);
+    EXPECT_LE(menu.top, caret.y + 40);
+}
+
+// Ctrl+C and Ctrl+Insert copy the selection, each line break as CR LF, whatever the text
+// holds: a line of Japanese, a character outside the BMP, a tab, a NUL's sign.
+TEST_F(WindowFeaturesTest, PaneCopiesTheSelectionWithCrLf) {
+    form->Memo->SetText("行 1 エラー\n😀\tx\n\xE2\x90\x80 end\n");
+    const HWND pane = Handle(form->Memo);
+    ::SetFocus(pane);
+    for (const UINT key : {UINT{'C'}, UINT{VK_INSERT}}) {
+        EmptyTheClipboard();
+        SelectInPane(pane, {0, 4}, {2, 3});
+        PressKey(window, key, {VK_CONTROL});
+        EXPECT_EQ(ClipboardText(), L"1 エラー\r\n\U0001F600\tx\r\n\u2400") << key;
+    }
+    // Nothing selected: the clipboard keeps what it held.
+    platform::CopyTextToClipboard("kept");
+    SelectInPane(pane, {1, 0}, {1, 0});
+    PressKey(window, 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), L"kept");
+    EXPECT_TRUE(form->ran.empty());
 }
 
 // --- errors ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "pane_probe.hpp"
 #include "platform/win32/toolkit_win32.hpp"
 #include "platform/win32/window_handle.hpp"
 #include "window_fixture.hpp"
@@ -45,26 +46,27 @@ TEST_F(WindowKeyboardTest, TabVisitsTheSevenControlsInOrder) {
     }
 }
 
-// In the pane Tab moves on and leaves the text alone; Enter starts a new line.
-TEST_F(WindowKeyboardTest, TabLeavesThePaneAndEnterBreaksTheLine) {
+// In the pane Tab moves on and leaves the text alone; Enter changes nothing, as the pane is
+// read-only.
+TEST_F(WindowKeyboardTest, TabLeavesThePaneAndEnterChangesNothing) {
     ShowWindow();
     form->Memo3->SetText("ab");
     form->Memo3->SetFocus();
     const HWND pane = Handle(form->Memo3);
-    ::SendMessageW(pane, EM_SETSEL, 2, 2);
+    SelectInPane(pane, {0, 2}, {0, 2});
     PressKey(window, VK_RETURN);
-    EXPECT_EQ(form->Memo3->Text(), "ab\n");
+    EXPECT_EQ(form->Memo3->Text(), "ab");
     EXPECT_EQ(FocusedControl(), form->Memo3);
     PressKey(window, VK_TAB);
     EXPECT_EQ(FocusedControl(), form->Edit2);
-    EXPECT_EQ(form->Memo3->Text(), "ab\n");
+    EXPECT_EQ(form->Memo3->Text(), "ab");
     // Escape in the pane neither closes anything nor changes the text.
     form->Memo3->SetFocus();
     PressKey(window, VK_ESCAPE);
     EXPECT_TRUE(::IsWindow(Handle(form->Panel1)));
     EXPECT_TRUE(::IsWindowVisible(Handle(form->Memo3)));
     EXPECT_FALSE(Application->Terminated());
-    EXPECT_EQ(form->Memo3->Text(), "ab\n");
+    EXPECT_EQ(form->Memo3->Text(), "ab");
 }
 
 // Access keys press their buttons from anywhere in the window, the pane included; Enter and

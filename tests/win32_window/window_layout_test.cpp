@@ -155,11 +155,13 @@ TEST_F(WindowLayoutTest, LabelsFitTheirCaptions) {
     }
 }
 
+// The panes take a fixed-pitch face of the same size, in which the interpreter's messages
+// line up as it wrote them.
 TEST_F(WindowLayoutTest, EveryControlTakesTheWindowsFont) {
     std::vector<TControl*> controls = {form->Panel1,  form->Panel2,  form->Panel3,  form->Label1,
                                        form->Label2,  form->Label3,  form->Edit2,   form->ComboBox1,
                                        form->Button4, form->Button1, form->Button3, form->Image10,
-                                       form->Label17, form->Memo2,   form->Memo3};
+                                       form->Label17};
     const LRESULT shared = ::SendMessageW(Handle(form->Edit2), WM_GETFONT, 0, 0);
     ASSERT_NE(shared, 0);
     for (TControl* control : controls) {
@@ -174,6 +176,13 @@ TEST_F(WindowLayoutTest, EveryControlTakesTheWindowsFont) {
     EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
     EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
+    for (const TMemo* pane : {form->Memo2, form->Memo3}) {
+        const LOGFONTW fixed = FontOf(Handle(pane));
+        EXPECT_EQ(std::wstring(fixed.lfFaceName), L"ＭＳ ゴシック") << pane->Name();
+        EXPECT_EQ(fixed.lfPitchAndFamily & 3, FIXED_PITCH) << pane->Name();
+        EXPECT_EQ(fixed.lfHeight, font.lfHeight) << pane->Name();
+        EXPECT_EQ(fixed.lfCharSet, SHIFTJIS_CHARSET) << pane->Name();
+    }
 }
 
 TEST_F(WindowLayoutTest, HiddenPaneAndTheRestShown) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/texts.hpp"
+#include "pane_probe.hpp"
 #include "platform/win32/controls_win32_line_breaks.hpp"
-#include "platform/win32/wide_text.hpp"
 #include "window_fixture.hpp"
 
 namespace vantrel::testing {
@@ -58,37 +58,38 @@ TEST_F(WindowTextTest, DesignedTextsAndTheOptionList) {
     EXPECT_EQ(::SendMessageW(options, CB_GETCOUNT, 0, 0), 2);
 }
 
-// Long lines wrap at the pane's edge; the program's text keeps its own line breaks.
-TEST_F(WindowTextTest, LongLinesWrapInThePane) {
+// A long line stays one line in the pane, which scrolls across to its end.
+TEST_F(WindowTextTest, LongLinesStayWholeInThePane) {
+    ShowWindow();
     const std::string longLine(400, 'x');
-    form->Memo3->SetText(longLine + " " + longLine);
-    EXPECT_GT(::SendMessageW(Handle(form->Memo3), EM_GETLINECOUNT, 0, 0), 2);
-    EXPECT_EQ(form->Memo3->Text(), longLine + " " + longLine);
+    form->Memo3->SetText(longLine + " " + longLine + "\nnext");
+    const HWND pane = Handle(form->Memo3);
+    const auto first = RowOfLine(pane, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text.find(L' '), std::wstring::npos) << "the line's start, not its middle";
+    EXPECT_EQ(RowOfLine(pane, 1)->text, L"next");
+    EXPECT_TRUE(::GetWindowLongW(pane, GWL_STYLE) & WS_HSCROLL);
+    EXPECT_EQ(form->Memo3->Text(), longLine + " " + longLine + "\nnext");
 }
 
-// Every kind of line break goes to the control as CR LF and comes back as "\n".
-TEST(LineBreaks, PaneTextsAndTheControlsCrLf) {
+// Every kind of line break goes to the system as CR LF.
+TEST(LineBreaks, PaneTextsGoToTheSystemWithCrLf) {
     using platform::win32::ControlTextOfPane;
-    using platform::win32::PaneTextOfControl;
     struct Case {
         std::string text;
         std::wstring control;
-        std::string program;
     };
     const Case cases[] = {
-        {"", L"", ""},
-        {"a\nb", L"a\r\nb", "a\nb"},
-        {"a\r\nb\r\n", L"a\r\nb\r\n", "a\nb\n"},
-        {"a\rb", L"a\r\nb", "a\nb"},
-        {"\n\r\n\r\r", L"\r\n\r\n\r\n\r\n", "\n\n\n\n"},
-        {"\n\r", L"\r\n\r\n", "\n\n"},
-        {"行\n", L"行\r\n", "行\n"},
+        {"", L""},
+        {"a\nb", L"a\r\nb"},
+        {"a\r\nb\r\n", L"a\r\nb\r\n"},
+        {"a\rb", L"a\r\nb"},
+        {"\n\r\n\r\r", L"\r\n\r\n\r\n\r\n"},
+        {"\n\r", L"\r\n\r\n"},
+        {"行\n", L"行\r\n"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(ControlTextOfPane(c.text), c.control) << c.text;
-        EXPECT_EQ(PaneTextOfControl(platform::win32::WideFromUtf8(c.text)), c.program) << c.text;
-        EXPECT_EQ(PaneTextOfControl(c.control), c.program) << c.text;
-    }
 }
 
 } // namespace

@@ -6,21 +6,6 @@ namespace {
 constexpr const wchar_t* kPanelClass = L"VantrelPanel";
 constexpr int kEdgeWidth = 1;
 
-// Painting between BeginPaint and EndPaint.
-class PaintScope {
-public:
-    explicit PaintScope(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
-    ~PaintScope() { ::EndPaint(window_, &paint_); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    HDC Dc() const { return dc_; }
-
-private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-    HDC dc_;
-};
-
 // The caption is never drawn: the panel's children cover it.
 class PanelPeer final : public WindowPeer {
 public:

@@ -2,20 +2,25 @@
 
 namespace vantrel::platform::win32 {
 
+UniqueFont MakeControlSizedFont(const wchar_t* face, BYTE pitchAndFamily) {
+    LOGFONTW description{};
+    description.lfHeight = kControlFontHeight;
+    description.lfWeight = FW_NORMAL;
+    description.lfCharSet = SHIFTJIS_CHARSET;
+    description.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    description.lfQuality = DEFAULT_QUALITY;
+    description.lfPitchAndFamily = pitchAndFamily;
+    wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+    return UniqueFont(::CreateFontIndirectW(&description));
+}
+
 std::shared_ptr<const UniqueFont> ControlFont() {
     static std::weak_ptr<const UniqueFont> shared;
     std::shared_ptr<const UniqueFont> font = shared.lock();
     if (!font) {
-        LOGFONTW description{};
-        description.lfHeight = kControlFontHeight;
-        description.lfWeight = FW_NORMAL;
-        description.lfCharSet = SHIFTJIS_CHARSET;
-        description.lfOutPrecision = OUT_DEFAULT_PRECIS;
-        description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-        description.lfQuality = DEFAULT_QUALITY;
-        description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-        wcsncpy(description.lfFaceName, kControlFontFace, LF_FACESIZE - 1);
-        font = std::make_shared<const UniqueFont>(::CreateFontIndirectW(&description));
+        font = std::make_shared<const UniqueFont>(
+            MakeControlSizedFont(kControlFontFace, DEFAULT_PITCH | FF_DONTCARE));
         shared = font;
     }
     return font;

@@ -17,6 +17,8 @@ inline constexpr const wchar_t* kControlFontFace = L"ＭＳ Ｐゴシック";
 inline constexpr int kControlFontHeight = -12;
 
 std::shared_ptr<const UniqueFont> ControlFont();
+// A font of `face` at the controls' size in the Japanese character set.
+UniqueFont MakeControlSizedFont(const wchar_t* face, BYTE pitchAndFamily);
 
 // The size of `text` drawn in `font` by `window`: each line break starts a line, tabs expand,
 // '&' is an ordinary character.

@@ -15,7 +15,9 @@ add_library(vantrel_win32_toolkit STATIC
   ${VANTREL_WIN32_WINDOW}/open_dialog_win32.cpp
   ${VANTREL_WIN32_WINDOW}/open_dialog_win32_filter.cpp
   ${VANTREL_WIN32_WINDOW}/pane_win32.cpp
-  ${VANTREL_WIN32_WINDOW}/pane_win32_lines.cpp
+  ${VANTREL_WIN32_WINDOW}/pane_win32_input.cpp
+  ${VANTREL_WIN32_WINDOW}/pane_win32_paint.cpp
+  ${VANTREL_WIN32_WINDOW}/pane_win32_view.cpp
   ${VANTREL_WIN32_WINDOW}/panel_win32.cpp
   ${VANTREL_WIN32_WINDOW}/toolkit_win32.cpp
   ${VANTREL_WIN32_WINDOW}/toolkit_win32_font.cpp
