@@ -148,6 +148,32 @@ void TMemoLines::Add(const std::string& line) {
         memo_.SetText(text + more);
 }
 
+void TListView::SelectRow(int row) {
+    if (Source == nullptr || row < -1 || row >= static_cast<int>(Source->RowCount()))
+        row = -1;
+    const bool changed = row != selected_;
+    selected_ = row;
+    if (Peer())
+        Peer()->Update();
+    if (changed && OnSelect)
+        OnSelect(this);
+}
+
+void TListView::RowSelectedByUser(int row) {
+    if (row == selected_)
+        return;
+    selected_ = row;
+    if (OnSelect)
+        OnSelect(this);
+}
+
+void TListView::RowsChanged() {
+    if (Source == nullptr || selected_ >= static_cast<int>(Source->RowCount()))
+        selected_ = -1;
+    if (Peer())
+        Peer()->RowsChanged();
+}
+
 bool TOpenDialog::Execute(const TForm* owner) {
     const TApplication::TBoxShowing showing(*Application);
     return toolkit::ExecuteOpenDialog(owner, *this);
@@ -199,8 +225,11 @@ TShortCut Normalised(TShortCut keys) {
 void TForm::AddShortCut(TShortCut keys, TNotifyEvent handler) {
     keys = Normalised(keys);
     // Without Ctrl the chord would take a letter from whoever types it.
-    if (keys.Key < 'A' || keys.Key > 'Z' || !keys.Ctrl)
-        throw vantrel::EInvalidOperation("A shortcut is Ctrl, or Ctrl and Shift, with a letter");
+    const bool letter = keys.Function == 0 && keys.Key >= 'A' && keys.Key <= 'Z' && keys.Ctrl;
+    const bool function = keys.Key == 0 && keys.Function >= 1 && keys.Function <= 12;
+    if (!letter && !function)
+        throw vantrel::EInvalidOperation(
+            "A shortcut is Ctrl, or Ctrl and Shift, with a letter, or a function key");
     const auto found =
         std::find_if(shortCuts_.begin(), shortCuts_.end(),
                      [&](const TShortCutEntry& entry) { return entry.Keys == keys; });

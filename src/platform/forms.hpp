@@ -20,7 +20,18 @@ public:
 
 enum class TAlign { alNone, alTop, alBottom, alClient };
 enum class TCloseAction { caNone, caHide };
-enum class TControlKind { Form, Panel, Label, Edit, ComboBox, Button, Image, Memo, CheckBox };
+enum class TControlKind {
+    Form,
+    Panel,
+    Label,
+    Edit,
+    ComboBox,
+    Button,
+    Image,
+    Memo,
+    CheckBox,
+    ListView
+};
 // The colour of a control's text: the system's own, or one of the few the program shows.
 enum class TTextColour { Default, Green, Amber, Red };
 // The colour as 0xRRGGBB (Default: black). Dark enough to read on a light background.
@@ -47,6 +58,8 @@ using TCloseQueryEvent = vantrel::platform::GatedHandler<TObject*, bool&>;
 // A line of a pane chosen by a double-click or Ctrl+Enter (Line counts from 0); Handled set
 // means the pane does nothing else with it.
 using TLineEvent = vantrel::platform::GatedHandler<TObject*, int, bool&>;
+// A row (from 0) or a column (from 0) of a list that the user chose.
+using TIndexEvent = vantrel::platform::GatedHandler<TObject*, int>;
 // Files dropped on a form: their paths, in the order the desktop gave them.
 using TDropFilesEvent = vantrel::platform::GatedHandler<TObject*, const std::vector<std::string>&>;
 
@@ -79,6 +92,9 @@ public:
     virtual void SetLineColours(const std::vector<TTextColour>& /*colours*/) {}
     // A form's list of shortcuts changed (see TForm::AddShortCut).
     virtual void UpdateShortCuts() {}
+    // A list's rows changed: their number, their texts or their order (see
+    // TListView::RowsChanged).
+    virtual void RowsChanged() {}
 };
 
 } // namespace vantrel::platform
@@ -231,7 +247,6 @@ public:
     TMemo(TControl* parent, std::string name)
         : TControl(parent, std::move(name), TControlKind::Memo) {}
     TMemoLines Lines{*this};
-    bool WordWrap = true;
     bool VerticalScrollBar = true;
     std::size_t Capacity = 0; // bytes; 0: the toolkit's default
     // The largest text, in bytes, the pane takes.
@@ -263,6 +278,66 @@ private:
     std::vector<TMenuItem> menuItems_;
 };
 
+// Where a list's rows come from: the list asks for the texts of the rows it shows, and only
+// those, so that a list of tens of thousands of rows holds none of them itself.
+class TListSource {
+public:
+    virtual ~TListSource() = default;
+    virtual std::size_t RowCount() const = 0;
+    // The text of `row`'s cell in `column` (both from 0).
+    virtual std::string CellText(std::size_t row, std::size_t column) const = 0;
+    // The colour of that text.
+    virtual TTextColour CellColour(std::size_t /*row*/, std::size_t /*column*/) const {
+        return TTextColour::Default;
+    }
+};
+
+struct TListColumn {
+    std::string Caption;
+    int Width = 100; // pixels at 96 DPI; the last column takes what is left
+};
+
+// A list of rows in columns with a header, one row selected at a time.
+class TListView : public TControl {
+public:
+    TListView(TControl* parent, std::string name)
+        : TControl(parent, std::move(name), TControlKind::ListView) {}
+    std::vector<TListColumn> Columns; // set before the peer is made
+    const TListSource* Source = nullptr;
+    // The column the rows are sorted by and the direction, shown in the header; UpdateLook
+    // shows a change.
+    int SortColumn = 0;
+    bool SortDescending = false;
+
+    // The selected row changed, by the user or by SelectRow.
+    TNotifyEvent OnSelect;
+    // A column's header was clicked.
+    TIndexEvent OnColumnClick;
+    // A row was chosen: a double-click on it, or Ctrl+Enter while it is selected.
+    TIndexEvent OnRowActivate;
+
+    // The selected row; -1 when none is.
+    int Selected() const { return selected_; }
+    // Selects `row` (-1: none) and scrolls it into view; runs OnSelect when that changed it.
+    void SelectRow(int row);
+    // The source's rows changed (their number, texts or order): the list shows them anew.
+    // The selection stays at its row number (the caller selects again what moved).
+    void RowsChanged();
+    // The peer's report that the user selected `row`: as SelectRow, without scrolling.
+    void RowSelectedByUser(int row);
+
+private:
+    int selected_ = -1;
+};
+
+// The dialog that picks a folder.
+class TFolderDialog : public TObject {
+public:
+    std::string FolderName; // the last confirmed choice; the next showing starts with it
+    // Shows the dialog modally; true when the user confirmed a folder (then in FolderName).
+    bool Execute(const TForm* owner);
+};
+
 class TOpenDialog : public TObject {
 public:
     std::string Filter; // "Description|*.a;*.b"
@@ -272,13 +347,19 @@ public:
     bool Execute(const TForm* owner);
 };
 
-// A key chord: a letter with Ctrl and, or not, Shift.
+// A key chord: a letter with Ctrl and, or not, Shift; or a function key (F1 to F12) with or
+// without Ctrl and Shift.
 struct TShortCut {
     char Key = 0; // 'A' to 'Z'; a small letter stands for its capital
     bool Ctrl = true;
     bool Shift = false;
+    int Function = 0; // 1 to 12 for F1 to F12 (Key is then 0); 0: a letter
     bool operator==(const TShortCut&) const = default;
 };
+// F1 to F12, with Shift or not.
+inline TShortCut FunctionKey(int number, bool shift = false) {
+    return {0, false, shift, number};
+}
 
 class TForm : public TControl {
 public:
@@ -303,7 +384,8 @@ public:
 
     // Runs `handler` (with the form as sender) when `keys` are pressed anywhere in the form's
     // window, in place of what the control with the focus would do with them. A chord added
-    // again gets the new handler. Raises EInvalidOperation for a key that is no letter.
+    // again gets the new handler. Raises EInvalidOperation for a letter without Ctrl, a key
+    // that is no letter, or a function key outside F1 to F12.
     void AddShortCut(TShortCut keys, TNotifyEvent handler);
     struct TShortCutEntry {
         TShortCut Keys;

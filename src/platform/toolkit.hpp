@@ -25,5 +25,8 @@ int ShowMessageBox(const TForm* owner, const std::string& text, const std::strin
                    unsigned flags);
 int ShowMessageDialog(const std::string& message, TMsgDlgType type, unsigned buttons);
 bool ExecuteOpenDialog(const TForm* owner, TOpenDialog& dialog);
+// The folder dialog: starts at dialog.FolderName (when it is a folder) and on a choice puts the
+// chosen folder there (UTF-8, absolute) and answers true.
+bool ExecuteFolderDialog(const TForm* owner, TFolderDialog& dialog);
 
 } // namespace vantrel::platform::toolkit

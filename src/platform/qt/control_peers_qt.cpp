@@ -313,6 +313,8 @@ std::unique_ptr<WidgetPeer> MakePeerOfKind(TControl& control, QWidget* parent) {
         return std::make_unique<ImagePeer>(static_cast<TImage&>(control), parent);
     case TControlKind::Memo:
         return std::make_unique<MemoPeer>(static_cast<TMemo&>(control), parent);
+    case TControlKind::ListView:
+        break;
     }
     return nullptr;
 }

@@ -264,6 +264,7 @@ std::unique_ptr<WindowPeer> MakeControlPeer(TControl& control) {
         return MakePanePeer(static_cast<TMemo&>(control));
     case TControlKind::Form:
     case TControlKind::Panel:
+    case TControlKind::ListView:
         break;
     }
     return nullptr;
