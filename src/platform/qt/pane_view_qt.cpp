@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 
@@ -395,6 +396,17 @@ void PaneView::mouseDoubleClickEvent(QMouseEvent* event) {
     goalCell_ = document_.CellOf(end);
     OfferSelection();
     viewport()->update();
+}
+
+void PaneView::wheelEvent(QWheelEvent* event) {
+    // With Shift the wheel scrolls sideways, a few columns a notch.
+    if ((event->modifiers() & Qt::ShiftModifier) != 0 && event->angleDelta().y() != 0) {
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() - event->angleDelta().y() / 120 * 3 * bar->singleStep());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void PaneView::CopySelection() const {
