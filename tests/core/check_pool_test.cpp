@@ -2,6 +2,7 @@
 // back, and how a stop, a destruction and a burst of submissions end.
 #include "core/check_pool.hpp"
 
+#include "../common/running_count.hpp"
 #include "../common/wait_until.hpp"
 
 #include <gtest/gtest.h>
@@ -20,24 +21,8 @@
 namespace vantrel::core {
 namespace {
 
+using testing::RunningCount;
 using testing::WaitUntil;
-
-// The most of `running` seen at once, as its users raise it.
-class RunningCount {
-public:
-    void Enter() {
-        const int now = ++running_;
-        int most = most_.load();
-        while (now > most && !most_.compare_exchange_weak(most, now)) {
-        }
-    }
-    void Leave() { --running_; }
-    int Most() const { return most_.load(); }
-
-private:
-    std::atomic<int> running_{0};
-    std::atomic<int> most_{0};
-};
 
 TEST(CheckPoolTest, RunsAsManyJobsAtOnceAsItHasWorkersAndNoMore) {
     for (const unsigned workers : {1u, 2u, 4u, 7u}) {
@@ -200,7 +185,8 @@ TEST(CheckPoolTest, DestroyingThePoolStopsItsJobsAndJoinsItsWorkers) {
 TEST(CheckPoolTest, CoalescesWaitingJobsOfAKeyAndNeverRunsAKeyTwiceAtOnce) {
     std::mutex mutex;
     std::vector<std::string> log;
-    std::atomic<bool> released{false};
+    // Jobs 1 and 100 hold their workers until they are let go.
+    std::atomic<int> letGo{0};
     const auto note = [&](const std::string& what) {
         const std::lock_guard lock(mutex);
         log.push_back(what);
@@ -209,37 +195,42 @@ TEST(CheckPoolTest, CoalescesWaitingJobsOfAKeyAndNeverRunsAKeyTwiceAtOnce) {
         const std::lock_guard lock(mutex);
         return log;
     };
-    CheckPool<int, int> pool(2,
-                             [&](const int& job, const StopAsked&) {
-                                 note("start " + std::to_string(job));
-                                 if (job == 1) {
-                                     WaitUntil([&] { return released.load(); });
-                                 }
-                                 note("end " + std::to_string(job));
-                                 return job;
-                             },
-                             {});
+    const auto runner = [&](const int& job, const StopAsked&) {
+        note("start " + std::to_string(job));
+        if (job == 1 || job == 100) {
+            WaitUntil([&] { return letGo.load() == job || letGo.load() == 101; });
+        }
+        note("end " + std::to_string(job));
+        return job;
+    };
+    CheckPool<int, int> pool(2, runner, {});
     pool.Submit("a", 1);
-    ASSERT_TRUE(WaitUntil([&] { return pool.Count().running == 1; }));
+    pool.Submit("c", 100);
+    ASSERT_TRUE(WaitUntil([&] { return pool.Count().running == 2; }));
     pool.Submit("a", 2);
     pool.Submit("b", 20);
     pool.Submit("b", 21);
     pool.Submit("a", 3);
     pool.Submit("b", 22);
-    // The free worker passes over "a" and checks "b" in its last form.
-    ASSERT_TRUE(WaitUntil([&] { return pool.Count().finished == 1; }));
-    EXPECT_EQ(logged(), (std::vector<std::string>{"start 1", "start 22", "end 22"}));
+    EXPECT_EQ(pool.Count().waiting, 2u);
+    // The worker set free passes over "a" and checks "b" in its last form.
+    letGo = 100;
+    ASSERT_TRUE(WaitUntil([&] { return pool.Count().finished == 2; }));
+    const std::vector<std::string> beforeA = logged();
+    EXPECT_EQ(std::vector(beforeA.begin() + 2, beforeA.end()),
+              (std::vector<std::string>{"end 100", "start 22", "end 22"}));
     EXPECT_EQ(pool.Count().waiting, 1u);
 
-    released = true;
+    letGo = 101;
     pool.Wait();
-    EXPECT_EQ(logged(), (std::vector<std::string>{"start 1", "start 22", "end 22", "end 1",
-                                                  "start 3", "end 3"}));
+    const std::vector<std::string> all = logged();
+    EXPECT_EQ(std::vector(all.begin() + 5, all.end()),
+              (std::vector<std::string>{"end 1", "start 3", "end 3"}));
     std::vector<std::string> finishedKeys;
     for (const auto& finished : pool.TakeFinished()) {
         finishedKeys.push_back(finished.key + std::to_string(finished.job));
     }
-    EXPECT_EQ(finishedKeys, (std::vector<std::string>{"b22", "a1", "a3"}));
+    EXPECT_EQ(finishedKeys, (std::vector<std::string>{"c100", "b22", "a1", "a3"}));
 }
 
 } // namespace

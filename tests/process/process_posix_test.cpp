@@ -3,7 +3,11 @@
 
 #include "../common/byte_pattern.hpp"
 #include "../common/runner_streams.hpp"
+#include "../common/running_count.hpp"
+#include "../common/wait_until.hpp"
+#include "core/check_pool.hpp"
 #include "core/exceptions.hpp"
+#include "platform/stream_memory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +20,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -109,6 +115,19 @@ pid_t GrandchildOf(const std::string& error) {
 // own, and the same once more after a second fork, so that their parent is gone.
 const std::vector<std::string> kDaemons = {"daemon=setsid", "daemon=setpgrp", "daemon=setsid+fork",
                                            "daemon=setpgrp+fork"};
+
+// The ids that a check of the helper's "tell-pid", "grandchild" and kDaemons actions told on
+// standard error: the child's, its grandchild's and its daemons'.
+std::vector<pid_t> ToldCheckIds(const std::string& told) {
+    std::vector<pid_t> ids = ToldIds(told, "daemon");
+    EXPECT_EQ(ids.size(), kDaemons.size()) << told;
+    for (const char* what : {"child", "grandchild"}) {
+        const std::vector<pid_t> more = ToldIds(told, what);
+        EXPECT_EQ(more.size(), 1u) << told;
+        ids.insert(ids.end(), more.begin(), more.end());
+    }
+    return ids;
+}
 
 bool SigpipeIn(const sigset_t& set) {
     return sigismember(&set, SIGPIPE) == 1;
@@ -219,6 +238,48 @@ std::vector<CommandLine> UnstartableCommands() {
 // A stopped child that ends on the request is ended by SIGTERM.
 int StoppedExitCode() {
     return 128 + SIGTERM;
+}
+
+constexpr const char* kOwnHandlesAction = "fds";
+
+#include "../common/pool_contract.hpp"
+
+// The daemons that the children of a pool send out of their groups, sessions included, end
+// with their checks: those of checks that end by themselves while others run, and those of
+// the checks a stop ends. Nothing of any check is left.
+TEST_P(RunChildTest, APoolsChecksTakeTheirDaemonsWithThem) {
+    RunningCount running;
+    std::atomic<int> ready{0};
+    constexpr unsigned kWorkers = 3;
+    HelperPool pool(kWorkers,
+                    HelperRunner([&](auto&&... run) { return RunWith(run...); }, running, &ready),
+                    {});
+    std::vector<std::string> ending = {"tell-pid", "grandchild=sleep"};
+    ending.insert(ending.end(), kDaemons.begin(), kDaemons.end());
+    std::vector<std::string> waiting = ending;
+    ending.push_back("exit=3");
+    waiting.insert(waiting.end(), {"say=ready", "sleep=forever"});
+    for (int check = 0; check < 6; ++check) {
+        pool.Submit("ending " + std::to_string(check), PoolJob{ending, ""});
+    }
+    for (unsigned check = 0; check < kWorkers; ++check) {
+        pool.Submit("waiting " + std::to_string(check), PoolJob{waiting, ""});
+    }
+    ASSERT_TRUE(WaitUntil([&] { return ready.load() == static_cast<int>(kWorkers); }));
+    pool.Stop();
+    pool.Wait();
+    const auto finished = pool.TakeFinished();
+    ASSERT_EQ(finished.size(), 6 + kWorkers);
+    for (const auto& one : finished) {
+        SCOPED_TRACE(one.key);
+        ASSERT_TRUE(one.result);
+        const std::string& told = one.result->error;
+        EXPECT_EQ(one.result->run.exitCode, one.key.starts_with("ending") ? 3 : 128 + SIGTERM);
+        const std::vector<pid_t> ids = ToldCheckIds(told);
+        for (const pid_t id : ids) {
+            EXPECT_TRUE(Gone(id)) << "process " << id << " left running";
+        }
+    }
 }
 
 TEST_P(RunChildTest, StopsFeedingAChildThatDoesNotReadItsInput) {
@@ -490,13 +551,7 @@ TEST_F(ProcessStateTest, NothingOfACheckOutlivesTheProgramRunningIt) {
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         }
-        std::vector<pid_t> ids = ToldIds(told, "daemon");
-        EXPECT_EQ(ids.size(), kDaemons.size()) << told;
-        for (const char* what : {"child", "grandchild"}) {
-            const std::vector<pid_t> more = ToldIds(told, what);
-            ASSERT_EQ(more.size(), 1u) << told;
-            ids.push_back(more.front());
-        }
+        const std::vector<pid_t> ids = ToldCheckIds(told);
         EXPECT_EQ(StillRunningAfterAWait(ids), std::vector<pid_t>{}) << told;
     }
 }

@@ -8,24 +8,42 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <mutex>
+#include <thread>
 
 namespace vantrel::platform::posix {
 
 namespace {
 
-// What the SIGCHLD handler needs: where to write, and whom to pass the signal on to.
-std::atomic<int> g_wakeFd{-1};
+// What the SIGCHLD handler needs: where to write, and whom to pass the signal on to. Checks run
+// on several threads at once, each with a watch of its own: the handler cannot tell whose child
+// ended, so it writes to the wake-up pipe of every watch, and a watch whose child runs on only
+// looks again. A slot holds its watch's descriptor plus one; 0: free.
+constexpr std::size_t kMostSignalWatches = 256;
+std::atomic<int> g_wakeSlots[kMostSignalWatches];
+// Handlers that may still write to a descriptor they found in a slot: a watch that leaves its
+// slot waits for them before it closes its pipe, whose number could otherwise be taken by
+// another file in the meantime.
+std::atomic<int> g_handlersWriting{0};
+// The first watch installs the handler, the last one puts the previous action back.
+std::mutex g_installMutex;
+std::size_t g_installedWatches = 0;
 struct sigaction g_previousAction;
 
 void OnChildSignal(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
-    const int fd = g_wakeFd.load();
-    if (fd >= 0) {
-        const char byte = 0;
-        // A full pipe already holds a wake-up, so a failed write loses nothing.
-        if (::write(fd, &byte, 1) < 0) {
+    ++g_handlersWriting;
+    for (std::atomic<int>& slot : g_wakeSlots) {
+        const int fd = slot.load() - 1;
+        if (fd >= 0) {
+            const char byte = 0;
+            // A full pipe already holds a wake-up, so a failed write loses nothing.
+            if (::write(fd, &byte, 1) < 0) {
+            }
         }
     }
+    --g_handlersWriting;
     errno = savedErrno;
     if ((g_previousAction.sa_flags & SA_SIGINFO) != 0) {
         g_previousAction.sa_sigaction(signal, info, context);
@@ -44,9 +62,16 @@ ChildExitWatch::ChildExitWatch(pid_t pid, ExitWatchKind preferred) : pid_(pid) {
 }
 
 ChildExitWatch::~ChildExitWatch() {
-    if (handlerInstalled_) {
+    if (slot_ < 0) {
+        return;
+    }
+    const std::lock_guard lock(g_installMutex);
+    g_wakeSlots[slot_].store(0);
+    while (g_handlersWriting.load() != 0) {
+        std::this_thread::yield();
+    }
+    if (--g_installedWatches == 0) {
         sigaction(SIGCHLD, &g_previousAction, nullptr);
-        g_wakeFd.store(-1);
     }
 }
 
@@ -71,19 +96,30 @@ void ChildExitWatch::WatchChildSignal() {
     wakeRead_.Reset(fds[0]);
     wakeWrite_.Reset(fds[1]);
 
-    struct sigaction action {};
-    action.sa_sigaction = OnChildSignal;
-    action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGCHLD, nullptr, &g_previousAction);
-    g_wakeFd.store(wakeWrite_.Get());
-    if (sigaction(SIGCHLD, &action, nullptr) != 0) {
-        g_wakeFd.store(-1);
+    const std::lock_guard lock(g_installMutex);
+    for (std::size_t slot = 0; slot < kMostSignalWatches && slot_ < 0; ++slot) {
+        int free = 0;
+        if (g_wakeSlots[slot].compare_exchange_strong(free, wakeWrite_.Get() + 1)) {
+            slot_ = static_cast<int>(slot);
+        }
+    }
+    if (slot_ >= 0 && g_installedWatches == 0) {
+        struct sigaction action {};
+        action.sa_sigaction = OnChildSignal;
+        action.sa_flags = SA_SIGINFO | SA_RESTART | SA_NOCLDSTOP;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGCHLD, nullptr, &g_previousAction);
+        if (sigaction(SIGCHLD, &action, nullptr) != 0) {
+            g_wakeSlots[slot_].store(0);
+            slot_ = -1;
+        }
+    }
+    if (slot_ < 0) {
         wakeRead_.Reset();
         wakeWrite_.Reset();
         return;
     }
-    handlerInstalled_ = true;
+    ++g_installedWatches;
 
     // The child may have ended before the handler was in place: one byte from the start makes
     // the first poll look at it at once.

@@ -12,8 +12,8 @@ enum class ExitWatchKind {
     // system cannot give one, the watch falls back to ChildSignal.
     Pidfd,
     // A pipe that a SIGCHLD handler writes to, installed for the watch's lifetime and chaining
-    // to the handler it replaces, which is restored afterwards. Only one such watch may exist
-    // at a time.
+    // to the handler it replaces, which is restored once the last such watch has gone. Watches
+    // of either kind may live on several threads at once.
     ChildSignal,
 };
 
@@ -45,7 +45,8 @@ private:
     UniqueFd processFd_;
     UniqueFd wakeRead_;
     UniqueFd wakeWrite_;
-    bool handlerInstalled_ = false;
+    // The watch's place among those the SIGCHLD handler writes to; -1: none.
+    int slot_ = -1;
 };
 
 } // namespace vantrel::platform::posix
