@@ -5,9 +5,11 @@
 //   breakaway    starts a copy of itself that sleeps for ever, asking for it to leave the job
 //                (CREATE_BREAKAWAY_FROM_JOB); tells "grandchild ID\n" on standard error when
 //                it was started, "breakaway refused\n" when the system refused
+//   handles      writes how many handles it holds, as "N handles"
 // exit=CODE takes any 32-bit unsigned number; the grandchild sleeps for ever.
 #include "../common/child_helper.hpp"
 
+#include "open_handles.hpp"
 #include "platform/process.hpp"
 #include "platform/program_arguments.hpp"
 #include "platform/win32/wide_text.hpp"
@@ -117,6 +119,11 @@ void EndWith(unsigned long long code) {
 }
 
 bool SystemAction(std::string_view name, std::string_view, std::span<const std::string> rest) {
+    if (name == "handles") {
+        const std::string told = std::to_string(CountOpenHandles()) + " handles";
+        WriteAll(Stream::Output, told.data(), told.size());
+        return true;
+    }
     if (name == "breakaway") {
         const DWORD id = StartSleepingCopy(CREATE_BREAKAWAY_FROM_JOB);
         const std::string told = id == 0 ? std::string("breakaway refused\n")

@@ -4,7 +4,12 @@
 
 #include "../common/byte_pattern.hpp"
 #include "../common/runner_streams.hpp"
+#include "../common/running_count.hpp"
+#include "../common/wait_until.hpp"
+#include "core/check_pool.hpp"
 #include "core/exceptions.hpp"
+#include "open_handles.hpp"
+#include "platform/stream_memory.hpp"
 #include "platform/win32/unique_handle.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -102,22 +108,6 @@ void EndProcess(DWORD id) {
         ::TerminateProcess(process.Get(), 1);
         ::WaitForSingleObject(process.Get(), 5000);
     }
-}
-
-// The handles this process holds. Wine's GetProcessHandleCount reports 0 whatever is open,
-// so the handle table is probed instead: every value that GetHandleInformation accepts is an
-// open handle. Handle values are multiples of 4 and, in a process this small, far below the
-// probed range.
-std::size_t CountOpenHandles() {
-    constexpr ULONG_PTR kProbedValues = 1 << 18;
-    std::size_t open = 0;
-    for (ULONG_PTR value = 4; value < kProbedValues; value += 4) {
-        DWORD flags = 0;
-        if (::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) {
-            ++open;
-        }
-    }
-    return open;
 }
 
 // A way a run ends, for the handle count.
@@ -211,6 +201,10 @@ std::vector<CommandLine> UnstartableCommands() {
 int StoppedExitCode() {
     return 1;
 }
+
+constexpr const char* kOwnHandlesAction = "handles";
+
+#include "../common/pool_contract.hpp"
 
 TEST(RunChildTest, HandsTheCommandLineOverWithEveryCharacter) {
     // The child splits its own line, as the program does: what comes back shows that the line

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace vantrel::platform {
@@ -163,6 +164,11 @@ void DrainAvailable(HANDLE pipe, Sink& sink, char* buffer) {
     }
 }
 
+std::mutex& InheritableHandlesMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 bool EndsPolling(DWORD waitResult) {
     return waitResult == WAIT_OBJECT_0 || waitResult == WAIT_ABANDONED || waitResult == WAIT_FAILED;
 }
@@ -181,6 +187,12 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
     attributes.bInheritHandle = TRUE;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kTransferSize);
 
+    // A child inherits every inheritable handle of this program, and runs on other threads
+    // (a folder check) make theirs meanwhile: one run's inheritable handles exist only while
+    // this lock is held, from the pipes to the child's start (an early return closes them
+    // before it lets go), so that no other run's child gets a pipe end of this one (a copy of
+    // its input's write end would keep its child from ever reading the end of its input).
+    std::unique_lock inheritingHandles(InheritableHandlesMutex());
     RunHandles handles;
     // The input's write end is written through a copy the child does not inherit: once the
     // runner closes that copy no write end is open anywhere, and the child reads the end.
@@ -226,6 +238,13 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
     }
     handles.process.Reset(started.hProcess);
     handles.thread.Reset(started.hThread);
+    // Every handle made with the attributes (both ends of each pipe) was inheritable till here.
+    for (const UniqueHandle* inherited :
+         {&handles.process, &handles.inputRead, &handles.outputRead, &handles.outputWrite,
+          &handles.errorRead, &handles.errorWrite}) {
+        ::SetHandleInformation(inherited->Get(), HANDLE_FLAG_INHERIT, 0);
+    }
+    inheritingHandles.unlock();
     if (handles.job && !::AssignProcessToJobObject(handles.job.Get(), handles.process.Get())) {
         handles.job.Reset(); // the child runs alone
     }
