@@ -2,21 +2,22 @@
 // notification for the file's folder (writes, sizes and names: a write in place and a file
 // renamed over it both show there) and on a stop event. When the notices have settled it
 // compares the file's stamp with the last one, on its own thread, and posts what it found to
-// a message-only window of the watch, whose procedure runs on the thread that made the
-// watch; a result posted before the latest Watch or Stop carries an older round number and
-// is dropped there. Stop sets the event and joins the thread.
+// a message-only window of the watch (notice_window_win32.hpp), whose procedure runs on the
+// thread that made the watch; a result posted before the latest Watch or Stop carries an older
+// round number and is dropped there. Stop sets the event and joins the thread.
 #include "platform/file_watch.hpp"
 
 // The window system's declarations come through the toolkit's, after the window classes.
 #include "platform/win32/toolkit_win32_handles.hpp"
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include "core/file_stamp.hpp"
+#include "platform/win32/files_win32.hpp"
+#include "platform/win32/notice_window_win32.hpp"
 #include "platform/win32/unique_handle.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -24,45 +25,15 @@ namespace vantrel::platform {
 
 namespace {
 
+using win32::NoticeWindow;
 using win32::UniqueHandle;
-using win32::UniqueWindow;
 using UniqueChangeNotification =
     win32::UniqueObject<HANDLE, &::FindCloseChangeNotification, &win32::IsKernelHandle>;
 
-constexpr const wchar_t* kWindowClass = L"VantrelFileWatch";
-// The thread's finding: wParam is the round, lParam the core::FileChange.
-constexpr UINT kFileChanged = WM_APP + 1;
 // A file the system will not open for a moment (a save holding it without sharing, a
 // deletion not yet complete) is tried again after the settle time, this many times at most,
 // and then counts as gone.
 constexpr int kBusyRetries = 20;
-
-std::uint64_t Join(DWORD high, DWORD low) {
-    return (static_cast<std::uint64_t>(high) << 32) | low;
-}
-
-// The file's stamp; a missing file gives a stamp saying so; nothing when the system would not
-// tell just now.
-std::optional<core::FileStamp> StampOf(const std::wstring& file) {
-    const UniqueHandle handle(::CreateFileW(
-        file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return core::FileStamp{};
-        return std::nullopt;
-    }
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!::GetFileInformationByHandle(handle.Get(), &information))
-        return std::nullopt;
-    return core::FileStamp{
-        true, Join(information.nFileSizeHigh, information.nFileSizeLow),
-        static_cast<std::int64_t>(Join(information.ftLastWriteTime.dwHighDateTime,
-                                       information.ftLastWriteTime.dwLowDateTime)),
-        information.dwVolumeSerialNumber,
-        Join(information.nFileIndexHigh, information.nFileIndexLow)};
-}
 
 // What the watch's thread works with; it owns none of it.
 struct WatchThread {
@@ -74,7 +45,8 @@ struct WatchThread {
     core::FileStamp last;
 
     void Post(core::FileChange change) const {
-        ::PostMessageW(window, kFileChanged, round, static_cast<LPARAM>(change));
+        // The notice's values: the round, and the core::FileChange.
+        NoticeWindow::Post(window, round, static_cast<LPARAM>(change));
     }
 
     void Run() {
@@ -97,7 +69,7 @@ struct WatchThread {
             }
             if (woken != WAIT_TIMEOUT)
                 return; // stopped, or the wait failed: nothing more can be told
-            std::optional<core::FileStamp> now = StampOf(file);
+            std::optional<core::FileStamp> now = win32::TryFileStampOf(file);
             if (!now && ++busy <= kBusyRetries) {
                 due = ::GetTickCount64() + FileWatch::kSettleMilliseconds;
                 continue;
@@ -119,27 +91,13 @@ struct WatchThread {
 
 struct FileWatch::Impl {
     Impl(GatedHandler<> savedCallback, GatedHandler<> goneCallback)
-        : saved(std::move(savedCallback)), gone(std::move(goneCallback)) {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = &Procedure;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kWindowClass;
-        ::RegisterClassExW(&windowClass); // fails harmlessly once registered
-        window.Reset(::CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                       ::GetModuleHandleW(nullptr), nullptr));
-        ::SetWindowLongPtrW(window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
+        : saved(std::move(savedCallback)), gone(std::move(goneCallback)) {}
 
     ~Impl() { Stop(); }
 
-    static LRESULT CALLBACK Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message != kFileChanged)
-            return ::DefWindowProcW(handle, message, wParam, lParam);
-        auto* impl = reinterpret_cast<Impl*>(::GetWindowLongPtrW(handle, GWLP_USERDATA));
-        if (impl != nullptr && wParam == impl->round && !impl->path.empty())
-            impl->Deliver(static_cast<core::FileChange>(lParam));
-        return 0;
+    void Receive(WPARAM noticeRound, LPARAM change) {
+        if (noticeRound == round && !path.empty())
+            Deliver(static_cast<core::FileChange>(change));
     }
 
     void Deliver(core::FileChange change) {
@@ -163,14 +121,14 @@ struct FileWatch::Impl {
 
     bool Watch(const std::string& utf8Path) {
         Stop();
-        if (utf8Path.empty() || !window)
+        if (utf8Path.empty() || window.Handle() == nullptr)
             return false;
         std::error_code error;
         const std::filesystem::path file =
             std::filesystem::absolute(win32::WideFromUtf8(utf8Path), error);
         if (error)
             return false;
-        const std::optional<core::FileStamp> stamp = StampOf(file.wstring());
+        const std::optional<core::FileStamp> stamp = win32::TryFileStampOf(file.wstring());
         if (!stamp || !stamp->exists)
             return false;
         notification.Reset(::FindFirstChangeNotificationW(file.parent_path().c_str(), FALSE,
@@ -185,7 +143,7 @@ struct FileWatch::Impl {
         try {
             worker = std::thread(&WatchThread::Run,
                                  WatchThread{file.wstring(), notification.Get(), stop.Get(),
-                                             window.Get(), round, *stamp});
+                                             window.Handle(), round, *stamp});
         } catch (const std::system_error&) {
             Stop();
             return false;
@@ -198,7 +156,8 @@ struct FileWatch::Impl {
     GatedHandler<> gone;
     std::string path; // as given; empty when nothing is watched
     WPARAM round = 0; // changes with each Watch and Stop
-    UniqueWindow window;
+    NoticeWindow window{
+        [this](WPARAM noticeRound, LPARAM change) { Receive(noticeRound, change); }};
     UniqueChangeNotification notification;
     UniqueHandle stop;
     std::thread worker;

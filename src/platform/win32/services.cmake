@@ -8,7 +8,9 @@ add_library(vantrel_win32 STATIC
   ${VANTREL_WIN32_SERVICES}/child_output_text_win32.cpp
   ${VANTREL_WIN32_SERVICES}/com_win32.cpp
   ${VANTREL_WIN32_SERVICES}/file_watch_win32.cpp
+  ${VANTREL_WIN32_SERVICES}/folder_watch_win32.cpp
   ${VANTREL_WIN32_SERVICES}/ini_file_win32.cpp
+  ${VANTREL_WIN32_SERVICES}/notice_window_win32.cpp
   ${VANTREL_WIN32_SERVICES}/process_win32.cpp
   ${VANTREL_WIN32_SERVICES}/program_arguments_win32.cpp
   ${VANTREL_WIN32_SERVICES}/files_win32.cpp
