@@ -60,7 +60,8 @@ add_library(vantrel_qt STATIC
   platform/qt/text_qt.cpp
   platform/qt/toolkit_qt.cpp
   platform/qt/widget_peer_qt.cpp)
-target_link_libraries(vantrel_qt PUBLIC vantrel_core Qt6::Widgets PRIVATE Fontconfig::Fontconfig)
+target_link_libraries(vantrel_qt PUBLIC vantrel_core vantrel_posix Qt6::Widgets
+  PRIVATE Fontconfig::Fontconfig)
 # The banner, the same file the Windows program carries, and the window's icon in the sizes the
 # icon theme gets: PNG needs no image plugin, where the Windows icon file would load them all.
 set(window_icon_sizes 16 24 32 48 64)

@@ -2,10 +2,8 @@
 // writes in place, and on its folder, where a file renamed over it shows. A rename over the
 // file leaves the file's own watch on the replaced file, so each notice puts it back on
 // whatever file the path names now. A single-shot timer, restarted by every notice, settles
-// the notices; the file's stamp comes from stat().
+// the notices; the file's stamp is the system's (FileStampOf).
 #include "platform/file_watch.hpp"
-
-#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,22 +13,12 @@
 #include <utility>
 
 #include "core/file_stamp.hpp"
+#include "platform/files.hpp"
 #include "platform/qt/application_qt.hpp"
 
 namespace vantrel::platform {
 
 namespace {
-
-// A path stat() cannot reach counts as missing: the file can no longer be watched.
-core::FileStamp StampOf(const QByteArray& path) {
-    struct stat status {};
-    if (::stat(path.constData(), &status) != 0)
-        return {};
-    return {true, static_cast<std::uint64_t>(status.st_size),
-            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-                status.st_mtim.tv_nsec,
-            static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
 
 bool SameFile(const core::FileStamp& a, const core::FileStamp& b) {
     return a.volume == b.volume && a.identity == b.identity;
@@ -62,14 +50,14 @@ struct FileWatch::Impl {
     void Notice() {
         if (path.empty())
             return;
-        FollowFile(StampOf(fileBytes));
+        FollowFile(FileStampOf(fileBytes));
         settle.start();
     }
 
     void Settled() {
         if (path.empty())
             return;
-        const core::FileStamp now = StampOf(fileBytes);
+        const core::FileStamp now = FileStampOf(fileBytes);
         const core::FileChange change = core::CompareFileStamps(last, now);
         last = now;
         if (change == core::FileChange::Saved) {
@@ -94,9 +82,9 @@ struct FileWatch::Impl {
 
     GatedHandler<> saved;
     GatedHandler<> gone;
-    std::string path; // as given; empty when nothing is watched
-    QString file;     // absolute
-    QByteArray fileBytes;
+    std::string path;            // as given; empty when nothing is watched
+    QString file;                // absolute
+    std::string fileBytes;       // as the system names it
     core::FileStamp last;        // when the watch began or last reported
     core::FileStamp watchedFile; // the file the file's own watch is on
     QFileSystemWatcher watcher;
@@ -117,8 +105,8 @@ bool FileWatch::Watch(const std::string& path) {
         return false;
     const QFileInfo info(QString::fromStdString(path));
     impl.file = info.absoluteFilePath();
-    impl.fileBytes = QFile::encodeName(impl.file);
-    const core::FileStamp now = StampOf(impl.fileBytes);
+    impl.fileBytes = QFile::encodeName(impl.file).toStdString();
+    const core::FileStamp now = FileStampOf(impl.fileBytes);
     if (!now.exists || !impl.watcher.addPath(impl.file) ||
         !impl.watcher.addPath(info.absolutePath())) {
         impl.Stop();
