@@ -1,6 +1,8 @@
-// The in-memory file watch and program start the window's tests drive: announcements reach
-// the watch through the message loop, and only the watch that is still watching.
+// The in-memory file watch, shortcuts and program start the window's tests drive:
+// announcements reach the watch through the message loop, and only the watch that is still
+// watching.
 #include "platform/file_watch.hpp"
+#include "platform/forms.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/program_start.hpp"
 
@@ -62,6 +64,22 @@ TEST_F(HeadlessFileWatchTest, NothingReachesAWatchStoppedOrMovedMeanwhile) {
     headless::GetState().refuseWatch = true;
     EXPECT_FALSE(watch_.Watch("/s/a.pl"));
     EXPECT_EQ(watch_.Path(), "");
+}
+
+// A function key, with Shift or not, reaches its handler as a letter chord does.
+TEST(HeadlessShortCuts, FunctionKeysReachTheirHandlers) {
+    headless::Reset();
+    TForm form("Form");
+    std::vector<std::string> ran;
+    form.AddShortCut(FunctionKey(8), [&](TObject*) { ran.push_back("F8"); });
+    form.AddShortCut(FunctionKey(8, true), [&](TObject*) { ran.push_back("Shift+F8"); });
+    form.AddShortCut({'n', true, false}, [&](TObject*) { ran.push_back("Ctrl+N"); });
+    EXPECT_TRUE(headless::PressShortCut(form, FunctionKey(8, true)));
+    EXPECT_TRUE(headless::PressShortCut(form, FunctionKey(8)));
+    EXPECT_TRUE(headless::PressShortCut(form, {'N', true, false}));
+    EXPECT_FALSE(headless::PressShortCut(form, FunctionKey(9)));
+    EXPECT_FALSE(headless::PressShortCut(form, {0, true, false, 8})); // Ctrl+F8
+    EXPECT_EQ(ran, (std::vector<std::string>{"Shift+F8", "F8", "Ctrl+N"}));
 }
 
 TEST(HeadlessProgramStart, RecordsTheArgumentsAndAnswersAsTold) {

@@ -182,6 +182,31 @@ TEST_F(WindowFeaturesQtTest, ShortCutsWorkAnywhereInTheWindowAndLeaveCtrlCToTheE
     EXPECT_TRUE(boxes.empty());
 }
 
+// F1 to F12, alone, with Shift or with Ctrl, run their handlers from any widget of the window,
+// as many times as they are pressed; a function key without a handler runs nothing.
+TEST_F(WindowFeaturesQtTest, FunctionKeysWorkAnywhereInTheWindow) {
+    form->AddShortCut(FunctionKey(8), [this](TObject*) { form->ran.push_back("F8"); });
+    ShowWindow();
+    // Added once the window is up.
+    form->AddShortCut(FunctionKey(8, true), [this](TObject*) { form->ran.push_back("Shift+F8"); });
+    form->AddShortCut({0, true, false, 12}, [this](TObject*) { form->ran.push_back("Ctrl+F12"); });
+    for (QWidget* widget : {WidgetOf(form->Edit), WidgetOf(form->Memo)}) {
+        widget->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), widget);
+        QTest::keyClick(widget, Qt::Key_F8);
+        QTest::keyClick(widget, Qt::Key_F8, Qt::ShiftModifier);
+        QTest::keyClick(widget, Qt::Key_F8);
+        QTest::keyClick(widget, Qt::Key_F12, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_F12);
+        QTest::keyClick(widget, Qt::Key_F7);
+    }
+    const std::vector<std::string> once{"F8", "Shift+F8", "F8", "Ctrl+F12"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(form->ran, twice);
+    EXPECT_TRUE(boxes.empty());
+}
+
 // The pane's entries follow the standard ones after a separator, in their order; choosing one
 // runs its handler with the pane as sender once the menu has gone. A pane without entries
 // shows the standard menu alone.

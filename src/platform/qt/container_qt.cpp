@@ -11,6 +11,21 @@
 #include "platform/qt/widget_peer_qt.hpp"
 
 namespace vantrel::platform::qt {
+namespace {
+
+// The keys of a shortcut as Qt names them: a letter or a function key, with its modifiers.
+QKeyCombination ChordOf(const TShortCut& keys) {
+    const Qt::Key key = keys.Function != 0 ? static_cast<Qt::Key>(Qt::Key_F1 + (keys.Function - 1))
+                                           : static_cast<Qt::Key>(Qt::Key_A + (keys.Key - 'A'));
+    Qt::KeyboardModifiers modifiers;
+    if (keys.Ctrl)
+        modifiers |= Qt::ControlModifier;
+    if (keys.Shift)
+        modifiers |= Qt::ShiftModifier;
+    return QKeyCombination(modifiers, key);
+}
+
+} // namespace
 
 ContainerFrame::ContainerFrame(TControl& control, QWidget* parent)
     : QFrame(parent), control_(control) {}
@@ -54,13 +69,9 @@ void FormWindow::UpdateShortCuts() {
     shortCuts_.clear();
     for (const TForm::TShortCutEntry& entry : form_.ShortCuts()) {
         const TShortCut keys = entry.Keys;
-        QKeyCombination chord(Qt::ControlModifier,
-                              static_cast<Qt::Key>(Qt::Key_A + (keys.Key - 'A')));
-        if (keys.Shift)
-            chord = QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, chord.key());
         // Anywhere in the window; a widget that keeps the chord for itself (as an edit box
         // keeps Ctrl+C) still does.
-        auto* shortCut = new QShortcut(QKeySequence(chord), this);
+        auto* shortCut = new QShortcut(QKeySequence(ChordOf(keys)), this);
         shortCut->setContext(Qt::WindowShortcut);
         QObject::connect(shortCut, &QShortcut::activated, this,
                          [this, keys] { form_.PressShortCut(keys); });
