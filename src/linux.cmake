@@ -51,11 +51,13 @@ add_library(vantrel_qt STATIC
   platform/qt/file_filter.cpp
   platform/qt/file_drop_qt.cpp
   platform/qt/file_watch_qt.cpp
+  platform/qt/folder_dialog_qt.cpp
   platform/qt/pane_view_qt.cpp
   platform/qt/picture_qt.cpp
   platform/qt/message_boxes_qt.cpp
   platform/qt/open_dialog_qt.cpp
   platform/qt/shell_qt.cpp
+  platform/qt/shown_folder_qt.cpp
   platform/qt/tab_order_qt.cpp
   platform/qt/text_qt.cpp
   platform/qt/toolkit_qt.cpp

@@ -1,6 +1,6 @@
-// The in-memory file watch, shortcuts and program start the window's tests drive:
-// announcements reach the watch through the message loop, and only the watch that is still
-// watching.
+// The in-memory file watch, folder dialog, shortcuts and program start the window's tests
+// drive: announcements reach the watch through the message loop, and only the watch that is
+// still watching; dialogs answer from the test's script.
 #include "platform/file_watch.hpp"
 #include "platform/forms.hpp"
 #include "platform/headless/headless.hpp"
@@ -64,6 +64,26 @@ TEST_F(HeadlessFileWatchTest, NothingReachesAWatchStoppedOrMovedMeanwhile) {
     headless::GetState().refuseWatch = true;
     EXPECT_FALSE(watch_.Watch("/s/a.pl"));
     EXPECT_EQ(watch_.Path(), "");
+}
+
+// Each showing takes the next answer: a folder is confirmed, nothing cancels, and so does a
+// script that has run out; the record holds the folder it started in.
+TEST(HeadlessFolderDialog, AnswersFromTheScript) {
+    headless::Reset();
+    headless::State& state = headless::GetState();
+    state.folderDialogAnswers = {"/s/project", std::nullopt};
+    TFolderDialog dialog;
+    dialog.FolderName = "/s/last";
+    EXPECT_TRUE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FolderName, "/s/project");
+    EXPECT_FALSE(dialog.Execute(nullptr));
+    EXPECT_FALSE(dialog.Execute(nullptr));
+    EXPECT_EQ(dialog.FolderName, "/s/project");
+    ASSERT_EQ(state.shown.size(), 3u);
+    EXPECT_EQ(state.shown[0].kind, headless::Shown::FolderDialog);
+    EXPECT_EQ(state.shown[0].fileName, "/s/last");
+    EXPECT_EQ(state.shown[1].fileName, "/s/project");
+    EXPECT_FALSE(Application->BoxShown());
 }
 
 // A function key, with Shift or not, reaches its handler as a letter chord does.

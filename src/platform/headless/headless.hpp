@@ -12,7 +12,7 @@
 
 namespace vantrel::headless {
 
-enum class Shown { MessageBox, MessageDialog, OpenDialog };
+enum class Shown { MessageBox, MessageDialog, OpenDialog, FolderDialog };
 
 // One box, dialog or page that the program showed, in order.
 struct ShownRecord {
@@ -21,7 +21,7 @@ struct ShownRecord {
     std::string caption;        // message box caption
     unsigned flags = 0;         // message box flags, or message dialog buttons
     int dialogType = -1;        // message dialog kind
-    std::string fileName;       // the open dialog's starting file name
+    std::string fileName;       // the open or folder dialog's starting file or folder name
     bool windowVisible = false; // whether the main window had been shown by then
 };
 
@@ -32,6 +32,9 @@ struct State {
     std::deque<int> dialogAnswers;
     // Answers of open dialogs: a file name to confirm, or nothing to cancel.
     std::deque<std::optional<std::string>> openDialogAnswers;
+    // Answers of folder dialogs: a folder to confirm, or nothing to cancel (also when none is
+    // left).
+    std::deque<std::optional<std::string>> folderDialogAnswers;
     // What the message loop does once the main form is shown and the handlers queued before
     // it ran; it returns to end the loop (handlers queued meanwhile still run).
     std::function<void(TForm&)> messageLoop;

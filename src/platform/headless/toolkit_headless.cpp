@@ -94,6 +94,15 @@ void RunQueued() {
         handler();
     }
 }
+// A dialog's next scripted answer: a name to confirm, or nothing to cancel (also when the
+// script has run out).
+std::optional<std::string> NextAnswer(std::deque<std::optional<std::string>>& answers) {
+    if (answers.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
 } // namespace
 
 void RunMessageLoop(TForm& mainForm) {
@@ -154,13 +163,21 @@ bool ExecuteOpenDialog(const TForm*, TOpenDialog& dialog) {
                            -1,
                            dialog.FileName,
                            state.mainFormShown});
-    if (state.openDialogAnswers.empty())
-        return false;
-    auto answer = state.openDialogAnswers.front();
-    state.openDialogAnswers.pop_front();
+    const std::optional<std::string> answer = NextAnswer(state.openDialogAnswers);
     if (!answer)
         return false;
     dialog.FileName = *answer;
+    return true;
+}
+
+bool ExecuteFolderDialog(const TForm*, TFolderDialog& dialog) {
+    auto& state = headless::GetState();
+    state.shown.push_back(
+        {headless::Shown::FolderDialog, {}, {}, 0, -1, dialog.FolderName, state.mainFormShown});
+    const std::optional<std::string> answer = NextAnswer(state.folderDialogAnswers);
+    if (!answer)
+        return false;
+    dialog.FolderName = *answer;
     return true;
 }
 

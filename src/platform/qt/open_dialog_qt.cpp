@@ -5,27 +5,12 @@
 
 #include "platform/qt/application_qt.hpp"
 #include "platform/qt/file_filter.hpp"
+#include "platform/qt/shown_folder_qt.hpp"
 #include "platform/qt/text_qt.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 #include "platform/toolkit.hpp"
 
 namespace vantrel::platform::toolkit {
-namespace {
-
-// `folder` or the nearest folder above it that the dialog can show. Qt lists no folder whose
-// name is not UTF-8, nor one that is gone; the name box then holds the path from the folder
-// shown, so that it still names the same file.
-QString NearestShownFolder(QString folder) {
-    while (!QFileInfo(folder).isDir()) {
-        const QString above = QFileInfo(folder).absolutePath();
-        if (above == folder)
-            break;
-        folder = above;
-    }
-    return folder;
-}
-
-} // namespace
 
 bool ExecuteOpenDialog(const TForm* owner, TOpenDialog& dialog) {
     qt::EnsureApplication();
@@ -45,10 +30,12 @@ bool ExecuteOpenDialog(const TForm* owner, TOpenDialog& dialog) {
         fileDialog.selectNameFilter(nameFilters.at(inRange ? dialog.FilterIndex - 1 : 0));
     }
 
-    // The last choice comes back in the name box, inside its own folder.
+    // The last choice comes back in the name box, inside its own folder. When the dialog
+    // cannot show that folder, the name box holds the path from the folder shown, so that it
+    // still names the same file.
     if (!dialog.FileName.empty()) {
         const QFileInfo last(qt::ToQt(dialog.FileName));
-        const QString folder = NearestShownFolder(last.absolutePath());
+        const QString folder = qt::NearestShownFolder(last.absolutePath());
         fileDialog.setDirectory(folder);
         fileDialog.selectFile(QDir(folder).relativeFilePath(last.absoluteFilePath()));
     }
