@@ -35,6 +35,7 @@ add_library(vantrel_headless STATIC
   platform/headless/clipboard_headless.cpp
   platform/headless/toolkit_headless.cpp
   platform/headless/file_watch_headless.cpp
+  platform/headless/folder_watch_headless.cpp
   platform/headless/program_start_headless.cpp
   platform/headless/shell_headless.cpp)
 target_link_libraries(vantrel_headless PUBLIC vantrel_core)
@@ -52,6 +53,7 @@ add_library(vantrel_qt STATIC
   platform/qt/file_drop_qt.cpp
   platform/qt/file_watch_qt.cpp
   platform/qt/folder_dialog_qt.cpp
+  platform/qt/folder_watch_qt.cpp
   platform/qt/pane_view_qt.cpp
   platform/qt/picture_qt.cpp
   platform/qt/message_boxes_qt.cpp

@@ -1,7 +1,8 @@
-// The in-memory file watch, folder dialog, shortcuts and program start the window's tests
-// drive: announcements reach the watch through the message loop, and only the watch that is
-// still watching; dialogs answer from the test's script.
+// The in-memory file and folder watches, folder dialog, shortcuts and program start the window's
+// tests drive: announcements reach a watch through the message loop, and only the watch that
+// is still watching; dialogs answer from the test's script.
 #include "platform/file_watch.hpp"
+#include "platform/folder_watch.hpp"
 #include "platform/forms.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/program_start.hpp"
@@ -64,6 +65,57 @@ TEST_F(HeadlessFileWatchTest, NothingReachesAWatchStoppedOrMovedMeanwhile) {
     headless::GetState().refuseWatch = true;
     EXPECT_FALSE(watch_.Watch("/s/a.pl"));
     EXPECT_EQ(watch_.Path(), "");
+}
+
+class HeadlessFolderWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override { headless::Reset(); }
+
+    std::vector<std::string> calls_;
+    FolderWatch watch_{[this] { calls_.push_back("changed " + watch_.Root()); }};
+};
+
+TEST_F(HeadlessFolderWatchTest, RecordsTheTreeAndCallsFromTheMessageLoop) {
+    ASSERT_TRUE(watch_.Watch("/s", {"/s", "/s/lib"}, {"/s/a.pl", "/s/lib/A.pm"}));
+    const headless::State& state = headless::GetState();
+    EXPECT_EQ(state.watchedRoot, "/s");
+    EXPECT_EQ(state.watchedFolders, (std::vector<std::string>{"/s", "/s/lib"}));
+    EXPECT_EQ(state.watchedFiles, (std::vector<std::string>{"/s/a.pl", "/s/lib/A.pm"}));
+    headless::AnnounceFolderChange();
+    EXPECT_TRUE(calls_.empty()) << "not before the loop runs";
+    // The same tree watched again, as the window does after listing it anew, keeps the change.
+    ASSERT_TRUE(watch_.Watch("/s", {"/s"}, {"/s/a.pl"}));
+    RunQueued();
+    EXPECT_EQ(calls_, std::vector<std::string>{"changed /s"});
+    EXPECT_EQ(state.watchedFiles, std::vector<std::string>{"/s/a.pl"});
+
+    watch_.Stop();
+    EXPECT_EQ(state.watchedRoot, "");
+    EXPECT_TRUE(state.watchedFiles.empty());
+    headless::AnnounceFolderChange(); // nothing is watched any more
+    EXPECT_TRUE(state.queued.empty());
+}
+
+TEST_F(HeadlessFolderWatchTest, NothingReachesAWatchStoppedMovedOrDestroyedMeanwhile) {
+    ASSERT_TRUE(watch_.Watch("/s", {"/s"}, {}));
+    headless::AnnounceFolderChange();
+    watch_.Stop();
+    ASSERT_TRUE(watch_.Watch("/s", {"/s"}, {}));
+    headless::AnnounceFolderChange();
+    ASSERT_TRUE(watch_.Watch("/t", {"/t"}, {}));
+    RunQueued();
+    EXPECT_TRUE(calls_.empty());
+    {
+        FolderWatch other([] { FAIL() << "a destroyed watch was called"; });
+        ASSERT_TRUE(other.Watch("/u", {"/u"}, {}));
+        headless::AnnounceFolderChange();
+    }
+    RunQueued();
+    EXPECT_EQ(headless::GetState().watchedRoot, "");
+
+    headless::GetState().refuseFolderWatch = true;
+    EXPECT_FALSE(watch_.Watch("/s", {"/s"}, {}));
+    EXPECT_EQ(watch_.Root(), "");
 }
 
 // Each showing takes the next answer: a folder is confirmed, nothing cancels, and so does a

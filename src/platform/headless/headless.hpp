@@ -50,6 +50,13 @@ struct State {
     std::string watchedPath;
     // Whether FileWatch::Watch refuses every file, as for a file that does not exist.
     bool refuseWatch = false;
+    // The tree a FolderWatch watches (the last one started): its root, folders and files as
+    // Watch was given them; the root is empty when none is watched.
+    std::string watchedRoot;
+    std::vector<std::string> watchedFolders;
+    std::vector<std::string> watchedFiles;
+    // Whether FolderWatch::Watch refuses every tree, as for a root that does not exist.
+    bool refuseFolderWatch = false;
     // The argument lists StartProgram was given, in order, including those it refused.
     std::vector<std::vector<std::string>> startedPrograms;
     // What StartProgram answers: nothing when the program started, else the reason.
@@ -73,6 +80,10 @@ void Reset();
 // callback runs.
 void AnnounceSave();
 void AnnounceGone();
+// Something in the watched tree (watchedRoot) changed: queue the folder watch's callback for
+// the message loop, unless no tree is watched. It does not run when the watch is stopped,
+// destroyed or given another tree before then.
+void AnnounceFolderChange();
 
 // Runs what was queued for the message loop, and what that queues in turn, oldest first.
 void RunQueued();
