@@ -54,6 +54,8 @@ add_library(vantrel_qt STATIC
   platform/qt/file_watch_qt.cpp
   platform/qt/folder_dialog_qt.cpp
   platform/qt/folder_watch_qt.cpp
+  platform/qt/list_model_qt.cpp
+  platform/qt/list_view_qt.cpp
   platform/qt/pane_view_qt.cpp
   platform/qt/picture_qt.cpp
   platform/qt/message_boxes_qt.cpp

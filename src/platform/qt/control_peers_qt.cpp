@@ -14,6 +14,7 @@
 #include "platform/qt/clickable_label_qt.hpp"
 #include "platform/qt/container_qt.hpp"
 #include "platform/qt/file_drop_qt.hpp"
+#include "platform/qt/list_view_qt.hpp"
 #include "platform/qt/pane_view_qt.hpp"
 #include "platform/qt/picture_qt.hpp"
 #include "platform/qt/text_qt.hpp"
@@ -314,7 +315,7 @@ std::unique_ptr<WidgetPeer> MakePeerOfKind(TControl& control, QWidget* parent) {
     case TControlKind::Memo:
         return std::make_unique<MemoPeer>(static_cast<TMemo&>(control), parent);
     case TControlKind::ListView:
-        break;
+        return MakeListViewPeer(static_cast<TListView&>(control), parent);
     }
     return nullptr;
 }
