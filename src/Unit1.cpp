@@ -2,6 +2,9 @@
 // the handlers read their inputs from the controls and write their results back.
 #include "Unit1.hpp"
 
+#include "CheckRunning.hpp"
+#include "Colours.hpp"
+#include "FolderCheck.hpp"
 #include "InterpreterCatalogue.hpp"
 #include "ToolUnit.hpp"
 #include "build_config.hpp"
@@ -18,6 +21,7 @@
 #include "platform/com.hpp"
 #include "platform/file_watch.hpp"
 #include "platform/files.hpp"
+#include "platform/folder_watch.hpp"
 #include "platform/paths.hpp"
 #include "platform/process.hpp"
 #include "platform/program_file.hpp"
@@ -54,118 +58,7 @@ constexpr const char* kEditorCommandKey = "command";
 constexpr const char* kPerlSection = "perl";
 constexpr const char* kPerlPathKey = "path";
 
-TTextColour ColourOfSummary(vantrel::core::SummaryColour colour) {
-    switch (colour) {
-    case vantrel::core::SummaryColour::Green:
-        return TTextColour::Green;
-    case vantrel::core::SummaryColour::Amber:
-        return TTextColour::Amber;
-    case vantrel::core::SummaryColour::Red:
-        return TTextColour::Red;
-    case vantrel::core::SummaryColour::None:
-        break;
-    }
-    return TTextColour::Default;
-}
-
-// Error lines red, warning lines amber, every other line as it is.
-std::vector<TTextColour> LineColoursOf(const std::vector<vantrel::core::PerlMessage>& messages) {
-    std::vector<TTextColour> colours;
-    for (const auto& message : messages) {
-        TTextColour colour = TTextColour::Default;
-        if (message.kind == vantrel::core::MessageClass::Error)
-            colour = TTextColour::Red;
-        else if (message.kind == vantrel::core::MessageClass::Warning)
-            colour = TTextColour::Amber;
-        else
-            continue;
-        colours.resize(message.firstLine + message.lineCount, TTextColour::Default);
-        std::fill_n(colours.begin() + static_cast<std::ptrdiff_t>(message.firstLine),
-                    message.lineCount, colour);
-    }
-    return colours;
-}
-
 } // namespace
-
-// The window while a check's child runs: Check reads "&Stop" and Escape presses it; the path,
-// the option and Open take no input; a busy pointer over the result pane and the running text
-// beside its label. The look comes with the first Show, before the window takes any input, and
-// goes with this object, however the check ends (the summary of the last check comes back
-// until the check's own is shown).
-class TForm1::TCheckRunning {
-public:
-    explicit TCheckRunning(TForm1& form) : form_(form), started_(form.Clock()) {
-        form_.FState = TCheckState::Checking;
-        form_.Button1->Cancel = true;
-    }
-    ~TCheckRunning() {
-        form_.Button1->Cancel = false;
-        if (!shown_)
-            return;
-        form_.Button1->SetText(texts::kCheckCaption);
-        SetInputEnabled(true);
-        form_.Memo3->Cursor = TCursor::crDefault;
-        form_.Memo3->UpdateLook();
-        form_.StatusLabel->SetText(statusText_);
-        form_.StatusLabel->FontColour = statusColour_;
-        form_.StatusLabel->UpdateLook();
-        if (focused_ != nullptr)
-            focused_->SetFocus();
-    }
-    TCheckRunning(const TCheckRunning&) = delete;
-    TCheckRunning& operator=(const TCheckRunning&) = delete;
-
-    // Shows that the check runs, with the whole seconds since it began (changed once a second).
-    void Show() {
-        if (!shown_) {
-            shown_ = true;
-            // Greying the inputs moves the focus off the one that has it; it goes back
-            // afterwards.
-            for (TControl* control : Inputs())
-                if (control->Focused())
-                    focused_ = control;
-            form_.Button1->SetText(texts::kStopCaption);
-            SetInputEnabled(false);
-            form_.Memo3->Cursor = TCursor::crHourGlass;
-            form_.Memo3->UpdateLook();
-            // The running text stands in for the last check's summary, which comes back
-            // should this check end without one (its panes keep their texts then).
-            statusText_ = form_.StatusLabel->Text();
-            statusColour_ = form_.StatusLabel->FontColour;
-            form_.StatusLabel->FontColour = TTextColour::Default;
-            form_.StatusLabel->UpdateLook();
-        }
-        const auto seconds = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::seconds>(form_.Clock() - started_).count());
-        if (seconds != shownSeconds_) {
-            shownSeconds_ = seconds;
-            form_.StatusLabel->SetText(vantrel::core::FillPlaceholder(texts::kCheckRunningFormat,
-                                                                      std::to_string(seconds)));
-        }
-    }
-
-private:
-    // What takes no input while the check runs: the path, the option and Open.
-    std::array<TControl*, 3> Inputs() const {
-        return {form_.Edit2, form_.ComboBox1, form_.Button4};
-    }
-
-    void SetInputEnabled(bool enabled) {
-        for (TControl* control : Inputs()) {
-            control->Enabled = enabled;
-            control->UpdateLook();
-        }
-    }
-
-    TForm1& form_;
-    std::chrono::steady_clock::time_point started_;
-    TControl* focused_ = nullptr;
-    bool shown_ = false;
-    int shownSeconds_ = -1; // the seconds the running text shows
-    std::string statusText_;
-    TTextColour statusColour_ = TTextColour::Default;
-};
 
 TForm1::TForm1() : TForm("Form1") {
     SetText(texts::kApplicationTitle);
@@ -240,6 +133,8 @@ TForm1::TForm1() : TForm("Form1") {
 
     StatusLabel = Panel2->Add<TLabel>("StatusLabel");
     StatusLabel->SetBounds(136, 80, 300, 12);
+    // Up to the check box beside it; a longer summary is cut short, whole in its tip.
+    StatusLabel->MaxWidth = 300;
 
     RecheckOnSaveBox = Panel2->Add<TCheckBox>("RecheckOnSaveBox");
     RecheckOnSaveBox->SetBounds(440, 77, 120, 17);
@@ -249,10 +144,37 @@ TForm1::TForm1() : TForm("Form1") {
     RecheckOnSaveBox->OnClick = [this](TObject* sender) { RecheckOnSaveBoxClick(sender); };
     AddShortCut({'C', true, true}, [this](TObject* sender) { CopyCommandLineClick(sender); });
 
+    // The bottom band's free left end: the top band's rows are full.
+    Button5 = Panel3->Add<TButton>("Button5");
+    Button5->SetBounds(8, 11, 100, 25);
+    Button5->TabOrder = 1;
+    Button5->SetText(texts::kOpenFolderCaption);
+    Button5->OnClick = [this](TObject* sender) { Button5Click(sender); };
+    AddShortCut({'O', true, true}, [this](TObject* sender) { Button5Click(sender); });
+    AddShortCut({'R', true, true}, [this](TObject* sender) { CopyReportClick(sender); });
+    AddShortCut(FunctionKey(8), [this](TObject* sender) { NextFileWithMessagesClick(sender); });
+    AddShortCut(FunctionKey(8, true),
+                [this](TObject* sender) { PreviousFileWithMessagesClick(sender); });
+
     Memo2 = Panel3->Add<TMemo>("Memo2");
     Memo2->SetBounds(6, 16, 299, 41);
     Memo2->TabOrder = 0;
     Memo2->Visible = false;
+
+    // Between the top band and the pane, above the pane, shown during a folder check.
+    FileList = Panel1->Add<TListView>("FileList");
+    FileList->SetBounds(1, 105, 564, 180);
+    FileList->Align = TAlign::alTop;
+    FileList->TabOrder = 3;
+    FileList->Visible = false;
+    FileList->Columns = {{texts::kFileColumnCaption, 380}, {texts::kVerdictColumnCaption, 160}};
+    FileList->OnSelect = [this](TObject* sender) { FileListSelect(sender); };
+    FileList->OnColumnClick = [this](TObject* sender, int column) {
+        FileListColumnClick(sender, column);
+    };
+    FileList->OnRowActivate = [this](TObject* sender, int row) {
+        FileListRowActivate(sender, row);
+    };
 
     Memo3 = Panel1->Add<TMemo>("Memo3");
     Memo3->SetBounds(1, 105, 564, 449);
@@ -263,6 +185,8 @@ TForm1::TForm1() : TForm("Form1") {
 
     openDialog_ = std::make_unique<TOpenDialog>();
     OpenDialog1 = openDialog_.get();
+    folderDialog_ = std::make_unique<TFolderDialog>();
+    FolderDialog1 = folderDialog_.get();
 
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
@@ -275,6 +199,7 @@ TForm1::TForm1() : TForm("Form1") {
     };
     CatalogueSource = InterpreterCatalogue;
     FWatch = std::make_unique<vantrel::platform::FileWatch>([this] { CheckedFileSaved(); }, [] {});
+    FFolderWatch = std::make_unique<vantrel::platform::FolderWatch>([this] { CheckedFileSaved(); });
 }
 
 TForm1::~TForm1() = default;
@@ -299,6 +224,11 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
 }
 
 void TForm1::CheckScript(const std::string& Path, TCheckStart Start) {
+    if (Start == TCheckStart::User && vantrel::platform::ProjectFileSystem().IsFolder(Path)) {
+        CheckFolder(Path);
+        return;
+    }
+    LeaveFolderMode();
     TCheckResult result = RunCheck(Path, Start);
     ShowResult(result);
     FLastCheck = std::move(result);
@@ -598,7 +528,10 @@ void TForm1::ShowSummary(const TCheckResult& Result) {
 }
 
 void TForm1::CopyCommandLineClick(TObject* /*Sender*/) {
-    const std::string path = Edit2->Text();
+    // In a folder check, the file selected in its list.
+    if (FFolder && FileList->Selected() < 0)
+        return;
+    const std::string path = FFolder ? FLastCheck.path : Edit2->Text();
     if (path.empty())
         return;
     // What the last check ran, when it was of this script; else what a check would run now.
@@ -645,6 +578,10 @@ void TForm1::CheckedFileSaved() {
         return;
     }
     FState = TCheckState::Idle;
+    if (FFolder) {
+        FolderSaved();
+        return;
+    }
     const std::string path = FWatch->Path();
     if (path.empty())
         return;
@@ -655,6 +592,13 @@ void TForm1::CheckedFileSaved() {
 }
 
 void TForm1::RecheckOnSaveBoxClick(TObject* /*Sender*/) {
+    if (FFolder) {
+        if (!RecheckOnSaveBox->Checked)
+            FFolderWatch->Stop();
+        else if (!Checking())
+            FFolderWatch->Watch(FFolder->Root(), FFolder->Folders(), FFolder->Files());
+        return;
+    }
     if (!RecheckOnSaveBox->Checked)
         FWatch->Stop();
     else if (!FLastCheck.path.empty() && FLastCheck.failure == TCheckFailure::None)
@@ -702,7 +646,9 @@ void TForm1::OpenInEditor(const std::string& File, int Line) {
 
 void TForm1::FormDropFiles(TObject* /*Sender*/, const std::vector<std::string>& Files) {
     // A drop during a check waits for nothing: the inputs take none until it ends.
-    if (Checking() || Files.empty() || !vantrel::platform::IsRegularFile(Files.front()))
+    if (Checking() || Files.empty() ||
+        !(vantrel::platform::IsRegularFile(Files.front()) ||
+          vantrel::platform::ProjectFileSystem().IsFolder(Files.front())))
         return;
     Edit2->SetText(Files.front());
     Button1->Click();

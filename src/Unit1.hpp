@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ public:
 
 namespace vantrel::platform {
 class FileWatch;
-}
+class FolderWatch;
+} // namespace vantrel::platform
+class TFolderCheck;
+struct TFileCheckSettings;
 
 // Who started a check: the user (a click, Open, a drop, the command line) or a save of the
 // watched file. A save's check shows no box: what went wrong is in the summary and the pane.
@@ -101,6 +105,11 @@ public:
     TLabel* StatusLabel;
     // Whether a save of the last checked file checks it again.
     TCheckBox* RecheckOnSaveBox;
+    // A folder check's files with their verdicts, above the result pane; hidden otherwise.
+    TListView* FileList;
+    // "Open Folder": a folder to check, from the folder dialog.
+    TButton* Button5;
+    TFolderDialog* FolderDialog1;
 
     void Button1Click(TObject* Sender);
     // Runs `CommandLine` as a hidden child: feeds it `InputStream`, collects its standard
@@ -126,8 +135,26 @@ public:
     void FormDropFiles(TObject* Sender, const std::vector<std::string>& Files);
     void RecheckOnSaveBoxClick(TObject* Sender);
     // Ctrl+Shift+C, and the pane's "Copy Command Line": the clipboard gets one line that runs
-    // the check of the path box's script in a terminal, as the window runs it.
+    // the check of the path box's script in a terminal, as the window runs it (in a folder
+    // check, of the selected file).
     void CopyCommandLineClick(TObject* Sender);
+    // Open Folder (and Ctrl+Shift+O): the folder chosen goes into the path box and is checked.
+    void Button5Click(TObject* Sender);
+    // A row of the folder check's list selected: its file's messages in the result pane.
+    void FileListSelect(TObject* Sender);
+    // A click on a header of the list: its rows sorted by that column.
+    void FileListColumnClick(TObject* Sender, int Column);
+    // A row chosen (double-click, Ctrl+Enter): its file opens in the editor at its first
+    // message's line.
+    void FileListRowActivate(TObject* Sender, int Row);
+    // F8 and Shift+F8: the next or previous file of the list with errors or warnings.
+    void NextFileWithMessagesClick(TObject* Sender);
+    void PreviousFileWithMessagesClick(TObject* Sender);
+    // Ctrl+Shift+R: the folder check's report on the clipboard, a line per file.
+    void CopyReportClick(TObject* Sender);
+
+    // The folder check the window shows; null outside one.
+    const TFolderCheck* FolderCheck() const { return FFolder.get(); }
 
     // Where the catalogue of the messages of the interpreter a check ran comes from: that
     // interpreter itself, unless a test says otherwise. Null: there is none.
@@ -161,8 +188,23 @@ private:
     // How a check of `Path` runs with `Interpreter`: its project's include folders, working
     // folder and taint switch.
     vantrel::core::CheckPlan PlanOf(const std::string& Path, const std::string& Interpreter) const;
-    // One check of `Path` from start to end: run, shown, and what waited for its end done.
+    // One check of `Path` from start to end: run, shown, and what waited for its end done. A
+    // folder is checked whole (CheckFolder); a file ends a folder check.
     void CheckScript(const std::string& Path, TCheckStart Start);
+    // A check of every Perl file under `Folder`, shown in the list.
+    void CheckFolder(const std::string& Folder);
+    // Runs the folder check's pool until it has nothing left, the window alive meanwhile;
+    // Stop and a close end it.
+    void RunFolderChecks();
+    // A save under the checked folder: what changed is checked again.
+    void FolderSaved();
+    void LeaveFolderMode();
+    void ShowFolderSummary();
+    // The list's rows changed: shown again, the selected file kept selected.
+    void RefreshFileList(const std::string& selectedPath);
+    void SelectFileRow(std::optional<std::size_t> row);
+    // How each file of a folder is checked: as a single check of it would run now.
+    TFileCheckSettings FolderSettings();
     // Runs the interpreter on `Path` and loads the panes with what it wrote.
     TCheckResult RunCheck(const std::string& Path, TCheckStart Start);
     // Shows what `Result` came to: the summary, the line colours, and for a failure of a
@@ -193,6 +235,9 @@ private:
     bool FLargeOutputHeld = false; // the panes hold a large output's texts
     bool FCheckedBefore = false;   // a check's child ran in this window before
     std::unique_ptr<vantrel::platform::FileWatch> FWatch;
+    std::unique_ptr<TFolderDialog> folderDialog_;
+    std::unique_ptr<TFolderCheck> FFolder;
+    std::unique_ptr<vantrel::platform::FolderWatch> FFolderWatch;
 };
 
 extern TForm1* Form1;

@@ -81,6 +81,13 @@ inline constexpr const char* kPerlScriptLabel = "perl script";
 inline constexpr const char* kStartOptionLabel = "perl.exe start option";
 inline constexpr const char* kMessageLabel = "message from perl.exe";
 inline constexpr const char* kOpenCaption = "&Open";
+inline constexpr const char* kOpenFolderCaption = "Open &Folder";
+// The columns of a folder check's list.
+inline constexpr const char* kFileColumnCaption = "File";
+inline constexpr const char* kVerdictColumnCaption = "Verdict";
+// A folder check of a folder that cannot be read: the summary, and the pane's message.
+inline constexpr const char* kSummaryFolderNotReadable = "folder not readable";
+inline constexpr const char* kFolderNotReadableMessage = "フォルダを読み取れませんでした。";
 inline constexpr const char* kCheckCaption = "&Check";
 inline constexpr const char* kCloseCaption = "Close(&X)";
 inline constexpr const char* kOptionCheckWarnings = "-wc";

@@ -165,6 +165,9 @@ public:
     TLabel(TControl* parent, std::string name)
         : TControl(parent, std::move(name), TControlKind::Label) {}
     TTextColour FontColour = TTextColour::Default; // UpdateLook shows a change
+    // A label is as wide as its caption, but not wider than this many pixels when set (0: no
+    // limit): a longer caption is cut short with "…".
+    int MaxWidth = 0;
 };
 
 class TEdit : public TControl {

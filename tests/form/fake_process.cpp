@@ -5,6 +5,7 @@
 #include "platform/process.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <string_view>
 
 namespace vantrel::testing {
@@ -22,6 +23,8 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*inpu
                   core::ByteStream& output, core::ByteStream& error,
                   const ChildRunControl& control) {
     auto& fake = testing::Fake();
+    static std::mutex lock;
+    std::unique_lock held(lock);
     // The window asks the interpreter where its library is, to find its catalogue of
     // messages: here there is no such interpreter, so messages go by the verdict unless a
     // test gives the window a catalogue of its own. The question is not one of the checks.
@@ -34,28 +37,34 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*inpu
     if (!fake.outOfMemoryMessage.empty())
         throw EOutOfMemory(fake.outOfMemoryMessage);
     ChildRun run{true, fake.exitCode, fake.waitFailed};
+    const std::string standardError = fake.standardErrorOf
+                                          ? fake.standardErrorOf(commandLine.arguments.back())
+                                          : fake.standardError;
+    const int waitRounds = fake.waitRounds;
+    const bool byteByByte = fake.errorByteByByte;
     // A child that runs for `waitRounds` waits, or until it is asked to stop.
     std::size_t errorWritten = 0;
-    for (int round = 0; round < fake.waitRounds; ++round) {
-        if (fake.errorByteByByte && errorWritten < fake.standardError.size())
-            error.WriteBuffer(fake.standardError.data() + errorWritten++, 1);
+    held.unlock();
+    for (int round = 0; round < waitRounds; ++round) {
+        if (byteByByte && errorWritten < standardError.size())
+            error.WriteBuffer(standardError.data() + errorWritten++, 1);
         if (control.whileWaiting && control.whileWaiting()) {
             run.stopped = true;
             break;
         }
     }
+    held.lock();
     const std::size_t kept = control.outputLimit != 0
                                  ? std::min(fake.standardOutput.size(), control.outputLimit)
                                  : fake.standardOutput.size();
     output.WriteBuffer(fake.standardOutput.data(), kept);
     // Standard error against its limit, measured as the runner measures it.
     core::StreamLimit errorLimit(control.errorLimit, false, control.errorMeasure);
-    if (errorLimit.Keep(0, std::string_view(fake.standardError)) < fake.standardError.size()) {
+    if (errorLimit.Keep(0, std::string_view(standardError)) < standardError.size()) {
         run.errorOverflow = true;
         return run;
     }
-    error.WriteBuffer(fake.standardError.data() + errorWritten,
-                      fake.standardError.size() - errorWritten);
+    error.WriteBuffer(standardError.data() + errorWritten, standardError.size() - errorWritten);
     return run;
 }
 

@@ -2,6 +2,7 @@
 // command lines it was given.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct FakeChild {
     // as a child that is still writing does.
     bool errorByteByByte = false;
     platform::ChildRunControl lastControl; // what the last run was asked
+    // When set, what a check of the script (the last argument) writes to standard error, in
+    // place of standardError. Runs may come from several threads at once (a folder check):
+    // each takes the fake's lock but for its waits.
+    std::function<std::string(const std::string& script)> standardErrorOf;
 };
 
 FakeChild& Fake();

@@ -207,7 +207,8 @@ TEST_F(VerdictTest, AChosenMessageOpensItsFileAtItsLine) {
     EXPECT_EQ(state.startedPrograms.size(), 4u);
 }
 
-TEST_F(VerdictTest, ADroppedFileIsCheckedAndFoldersAndMissingFilesAreRefused) {
+// (A dropped folder is checked whole: FolderCheckTest.)
+TEST_F(VerdictTest, ADroppedFileIsCheckedAndMissingFilesAreRefused) {
     const std::string first = MakeFile("first.pl").string();
     const std::string second = MakeFile("second.pl").string();
     form->OnDropFiles(form, {first, second});
@@ -215,9 +216,8 @@ TEST_F(VerdictTest, ADroppedFileIsCheckedAndFoldersAndMissingFilesAreRefused) {
     EXPECT_EQ(Fake().commandLines[0].arguments.back(), first);
     EXPECT_EQ(form->Edit2->Text(), first);
 
-    const std::string folder = home.Root().string();
     for (const auto& files : std::vector<std::vector<std::string>>{
-             {folder, first}, {(home.Root() / "missing.pl").string()}, {}}) {
+             {(home.Root() / "missing.pl").string(), first}, {}}) {
         form->OnDropFiles(form, files);
     }
     EXPECT_EQ(Fake().commandLines.size(), 1u);

@@ -124,6 +124,7 @@ protected:
              {static_cast<TControl*>(form->Edit2), static_cast<TControl*>(form->ComboBox1),
               static_cast<TControl*>(form->Button4), static_cast<TControl*>(form->Button1),
               static_cast<TControl*>(form->Button3), static_cast<TControl*>(form->RecheckOnSaveBox),
+              static_cast<TControl*>(form->Button5), static_cast<TControl*>(form->FileList),
               static_cast<TControl*>(form->Memo3), static_cast<TControl*>(form->Memo2)}) {
             QWidget* widget = WidgetOf(control);
             if (focused != nullptr && (focused == widget || widget->isAncestorOf(focused)))
@@ -190,15 +191,15 @@ TEST_F(QtWindowTest, LabelsStartAtTheirDesignedCornerAndFitTheirCaption) {
     }
 }
 
-TEST_F(QtWindowTest, TabVisitsTheSevenControlsInDesignedOrderAndSkipsTheHiddenPane) {
+TEST_F(QtWindowTest, TabVisitsTheEightControlsInDesignedOrderAndSkipsTheHiddenOnes) {
     ShowWindow();
     form->Edit2->SetFocus();
     Settle();
     ASSERT_EQ(FocusedControl(), form->Edit2);
 
-    const std::vector<TControl*> forward = {form->ComboBox1, form->Button4,          form->Button1,
-                                            form->Button3,   form->RecheckOnSaveBox, form->Memo3,
-                                            form->Edit2};
+    const std::vector<TControl*> forward = {
+        form->ComboBox1,        form->Button4, form->Button1, form->Button3,
+        form->RecheckOnSaveBox, form->Button5, form->Memo3,   form->Edit2};
     for (TControl* expected : forward) {
         PressKey(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(FocusedControl(), expected) << "expected " << expected->Name();
@@ -841,11 +842,11 @@ TEST_F(QtWindowKeysTest, ThePaneTakesNoTypingAndTabLeavesIt) {
     EXPECT_TRUE(pressed.empty());
 }
 
-TEST_F(QtWindowKeysTest, ShiftTabVisitsTheSevenControlsBackwardsRoundToTheStart) {
+TEST_F(QtWindowKeysTest, ShiftTabVisitsTheEightControlsBackwardsRoundToTheStart) {
     form->Edit2->SetFocus();
-    const std::vector<TControl*> backward = {form->Memo3,   form->RecheckOnSaveBox, form->Button3,
-                                             form->Button1, form->Button4,          form->ComboBox1,
-                                             form->Edit2};
+    const std::vector<TControl*> backward = {form->Memo3,     form->Button5, form->RecheckOnSaveBox,
+                                             form->Button3,   form->Button1, form->Button4,
+                                             form->ComboBox1, form->Edit2};
     for (TControl* expected : backward) {
         Type(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(FocusedControl(), expected) << "expected " << expected->Name();

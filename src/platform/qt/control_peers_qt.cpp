@@ -83,17 +83,18 @@ public:
         : PeerOf(control, new QLabel(parent)), label_(control) {
         Get()->setTextFormat(Qt::PlainText);
     }
-    std::string Text() const override { return Get() ? FromQt(Get()->text()) : ""; }
+    std::string Text() const override { return Get() ? text_ : ""; }
     void SetText(const std::string& text) override {
         if (!Get())
             return;
-        Get()->setText(ToQt(text));
-        Get()->resize(PlacedSize());
+        text_ = text;
+        ShowText();
     }
 
 protected:
     QSize PlacedSize() const override { return Get()->sizeHint(); }
     void ApplyProperties() override {
+        ShowText();
         QPalette palette =
             Get()->parentWidget() ? Get()->parentWidget()->palette() : Get()->palette();
         if (label_.FontColour != TTextColour::Default)
@@ -103,7 +104,18 @@ protected:
     }
 
 private:
+    // The caption, cut short with "…" where the label may not grow to its width.
+    void ShowText() {
+        QString shown = ToQt(text_);
+        if (label_.MaxWidth > 0)
+            shown = Get()->fontMetrics().elidedText(shown, Qt::ElideRight, label_.MaxWidth);
+        if (shown != Get()->text())
+            Get()->setText(shown);
+        Get()->resize(PlacedSize());
+    }
+
     const TLabel& label_;
+    std::string text_;
 };
 
 // A check box: the user's click turns the control's Checked over through its Click.

@@ -16,7 +16,9 @@ namespace {
 class LabelPeer final : public WindowPeer {
 public:
     explicit LabelPeer(TLabel& control) : WindowPeer(control), label_(control) {
-        CreateChild(0, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+        // A label that may not grow to its caption's width draws it cut short with "…".
+        CreateChild(0, L"STATIC",
+                    SS_LEFTNOWORDWRAP | SS_NOPREFIX | (control.MaxWidth > 0 ? SS_ENDELLIPSIS : 0));
     }
     void SetText(const std::string& text) override {
         WindowPeer::SetText(text);
@@ -41,7 +43,12 @@ public:
     }
 
 protected:
-    SIZE PlacedSize() const override { return TextExtent(Handle(), Font(), WindowText()); }
+    SIZE PlacedSize() const override {
+        SIZE size = TextExtent(Handle(), Font(), WindowText());
+        if (label_.MaxWidth > 0 && size.cx > label_.MaxWidth)
+            size.cx = label_.MaxWidth;
+        return size;
+    }
 
 private:
     const TLabel& label_;
