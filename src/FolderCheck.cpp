@@ -8,6 +8,7 @@
 #include "core/byte_stream.hpp"
 #include "core/check_command.hpp"
 #include "core/check_summary.hpp"
+#include "core/missing_module.hpp"
 #include "core/pane_text.hpp"
 #include "core/project_paths.hpp"
 #include "core/quoted_command_line.hpp"
@@ -56,8 +57,11 @@ TFileCheck RunFileCheck(const std::string& path, const TFileCheckSettings& setti
     std::string text = core::IntoPaneText(
         vantrel::platform::TextOfChildOutput(std::string_view(error.Data(), error.Size())));
     check.messages = core::SplitMessages(text, settings.catalogue, check.plan.arguments.back());
-    check.outcome =
-        core::OutcomeOfCheck(check.messages, core::SummarizeCheck(check.messages, run.stopped));
+    core::CheckSummary summary = core::SummarizeCheck(check.messages, run.stopped);
+    // A module that could not be found is named, as a single check's summary names it.
+    if (const auto missing = core::FindMissingModule(text); missing && !run.stopped)
+        core::NameMissingModule(summary, *missing);
+    check.outcome = core::OutcomeOfCheck(check.messages, summary);
     if (text.size() > TFolderCheck::kKeptTextBytes) {
         text.resize(TFolderCheck::kKeptTextBytes);
         check.messages.clear();

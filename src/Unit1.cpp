@@ -495,7 +495,7 @@ void TForm1::ShowVerdict(TCheckResult& Result) {
     Result.summary = vantrel::core::SummarizeCheck(Result.messages, Result.stopped);
     // A module that could not be found is named, with how to get it.
     if (const auto missing = vantrel::core::FindMissingModule(text); missing && !Result.stopped) {
-        Result.summary.text += ": " + vantrel::core::MissingModuleSummary(*missing);
+        vantrel::core::NameMissingModule(Result.summary, *missing);
         Result.missingModuleHint = vantrel::core::FillPlaceholder(
             texts::kInstallHintFormat, vantrel::core::InstallHint(*missing));
         if (Result.plan.project) {

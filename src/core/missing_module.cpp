@@ -70,6 +70,10 @@ std::optional<MissingModule> FindMissingModule(std::string_view perlText) {
     return std::nullopt;
 }
 
+void NameMissingModule(CheckSummary& summary, const MissingModule& missing) {
+    summary.text += ": " + MissingModuleSummary(missing);
+}
+
 std::string MissingModuleSummary(const MissingModule& missing) {
     return missing.module + " not found";
 }

@@ -1,6 +1,7 @@
 // A module the interpreter could not find, named the way a user installs or adds it.
 #pragma once
 
+#include "core/check_summary.hpp"
 #include "core/project_files.hpp"
 #include "core/project_rules.hpp"
 
@@ -24,6 +25,8 @@ std::optional<MissingModule> FindMissingModule(std::string_view perlText);
 
 // "Foo::Bar not found", for the summary.
 std::string MissingModuleSummary(const MissingModule& missing);
+// The summary of a check that could not find `missing`: "1 error: Foo::Bar not found".
+void NameMissingModule(CheckSummary& summary, const MissingModule& missing);
 
 // "cpanm Foo::Bar", the command that installs it from CPAN.
 std::string InstallHint(const MissingModule& missing);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "FolderCheck.hpp"
 #include "ToolUnit.hpp"
 #include "Unit1.hpp"
 #include "core/texts.hpp"
@@ -98,6 +99,33 @@ TEST_F(ProjectCheckE2eTest, AScriptInAFolderThatDoesNotExistIsReportedByTheInter
     EXPECT_EQ(Check(script),
               "Can't open perl script \"" + script.string() + "\": No such file or directory\n");
     EXPECT_TRUE(headless::GetState().shown.empty());
+}
+
+// The project's folder checked whole with the real interpreter: its Perl files (not those of
+// its carton folder) each get the verdict a check of that file alone gives.
+TEST_F(ProjectCheckE2eTest, AFolderCheckGivesEachFileTheVerdictOfItsOwnCheck) {
+    form->Edit2->SetText((root / "app").string());
+    form->Button1->Click();
+    const TFolderCheck* folder = form->FolderCheck();
+    ASSERT_NE(folder, nullptr);
+    std::vector<std::string> paths, verdicts;
+    for (std::size_t row = 0; row < folder->RowCount(); ++row) {
+        paths.push_back(folder->CellText(row, 0));
+        verdicts.push_back(folder->CellText(row, 1));
+    }
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{
+                  "lib/MyApp/Util.pm", "script/app.pl", "script/missing.pl", "script/taint.pl",
+                  "script/vendored.pl", "t/app/lib/Fake/App.pm", "t/app/lib/Fake/App/Part.pm",
+                  "t/basic.t", "t/lib/TestHelper.pm", "vendor/lib/Vendored/Thing.pm"}));
+    const std::string totals = form->StatusLabel->Text();
+    for (std::size_t row = 0; row < paths.size(); ++row) {
+        SCOPED_TRACE(paths[row]);
+        Check(root / "app" / paths[row]);
+        EXPECT_EQ(verdicts[row], form->StatusLabel->Text());
+    }
+    EXPECT_TRUE(totals.starts_with("10 files: ")) << totals;
+    EXPECT_EQ(form->FolderCheck(), nullptr) << "a file named again left the folder";
 }
 
 } // namespace
