@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/list_view_win32.hpp"
 #include "platform/win32/pane_win32.hpp"
 #include "platform/win32/toolkit_win32_font.hpp"
 #include "platform/win32/wide_text.hpp"
@@ -269,9 +270,10 @@ std::unique_ptr<WindowPeer> MakeControlPeer(TControl& control) {
         return std::make_unique<ImagePeer>(static_cast<TImage&>(control));
     case TControlKind::Memo:
         return MakePanePeer(static_cast<TMemo&>(control));
+    case TControlKind::ListView:
+        return MakeListViewPeer(static_cast<TListView&>(control));
     case TControlKind::Form:
     case TControlKind::Panel:
-    case TControlKind::ListView:
         break;
     }
     return nullptr;

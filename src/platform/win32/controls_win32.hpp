@@ -1,5 +1,6 @@
 // The peers of the controls that hold no other controls: label, one-line edit box, drop-down
-// box, push button, check box, picture and multi-line pane (pane_win32.hpp).
+// box, push button, check box, picture, multi-line pane (pane_win32.hpp) and list of rows
+// (list_view_win32.hpp).
 #pragma once
 
 #include <memory>

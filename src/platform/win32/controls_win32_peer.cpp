@@ -40,6 +40,7 @@ bool IsFocusStop(const TControl& control) {
     case TControlKind::Button:
     case TControlKind::CheckBox:
     case TControlKind::Memo:
+    case TControlKind::ListView:
         return control.TabOrder >= 0;
     default:
         return false;
@@ -182,6 +183,14 @@ bool WindowPeer::HandleHolderMessage(UINT message, WPARAM wParam, LPARAM lParam,
         if (WindowPeer* sender = Of(reinterpret_cast<HWND>(lParam)))
             sender->Notify(HIWORD(wParam));
         return true;
+    case WM_NOTIFY: {
+        auto* notice = reinterpret_cast<NMHDR*>(lParam);
+        if (WindowPeer* sender = Of(notice->hwndFrom))
+            result = sender->HandleNotice(*notice);
+        else
+            result = Default(message, wParam, lParam);
+        return true;
+    }
     case WM_CTLCOLORSTATIC:
         result = Default(message, wParam, lParam);
         if (const WindowPeer* control = Of(reinterpret_cast<HWND>(lParam)))
@@ -327,7 +336,8 @@ void WindowPeer::LayOutChildren() {
     std::vector<const WindowPeer*> peers;
     for (const auto& child : control_.Children()) {
         const WindowPeer* peer = Of(child.get());
-        if (child->Align == TAlign::alNone || peer == nullptr)
+        // A hidden control takes no room, as on Qt: the list above the pane comes and goes.
+        if (child->Align == TAlign::alNone || !child->Visible || peer == nullptr)
             continue;
         aligned.push_back({child->Align, {child->Left, child->Top, child->Width, child->Height}});
         peers.push_back(peer);

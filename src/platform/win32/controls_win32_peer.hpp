@@ -40,6 +40,9 @@ public:
 
     // The control sent its parent the notification `code` (WM_COMMAND).
     virtual void Notify(WORD /*code*/) {}
+    // The control sent its parent `notice` (WM_NOTIFY), which the peer may fill in; the
+    // answer goes back to the control.
+    virtual LRESULT HandleNotice(NMHDR& /*notice*/) { return 0; }
     // Sets the colour of the control's text on `dc`, which its parent prepared for it with the
     // system's colours (WM_CTLCOLORSTATIC); by default they stay.
     virtual void ColourText(HDC /*dc*/) const {}
@@ -77,9 +80,9 @@ protected:
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     // What a window that holds controls (a form, a panel) does for that part: a control's
-    // notification (WM_COMMAND) goes to the control's peer, a control's text takes the control's
-    // colour (WM_CTLCOLORSTATIC), and a new size (WM_SIZE) places the aligned children again.
-    // True, with the message's `result`, when `message` was one of those.
+    // notification (WM_COMMAND, WM_NOTIFY) goes to the control's peer, a control's text takes the
+    // control's colour (WM_CTLCOLORSTATIC), and a new size (WM_SIZE) places the aligned children
+    // again. True, with the message's `result`, when `message` was one of those.
     bool HandleHolderMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     std::wstring WindowText() const;

@@ -1,5 +1,7 @@
 #include "platform/win32/toolkit_win32_form.hpp"
 
+#include <optional>
+
 #include "platform/win32/file_drop_win32.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -153,18 +155,39 @@ bool PressCancelButton(HWND formWindow) {
 
 namespace vantrel::platform::win32 {
 
+namespace {
+
+bool Held(int key) {
+    return ::GetKeyState(key) < 0;
+}
+
+// The chord a key-down makes: Ctrl (and Shift, or not) with a letter, or a function key with
+// or without Ctrl and Shift. F10 comes as a system key, as any key does while no window of
+// the thread has the focus. Nothing with Alt: those keys are the menu's and the window's
+// (Alt+F4).
+std::optional<TShortCut> ChordOf(const MSG& message) {
+    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || Held(VK_MENU))
+        return std::nullopt;
+    const WPARAM key = message.wParam;
+    if (key >= VK_F1 && key <= VK_F12)
+        return TShortCut{0, Held(VK_CONTROL), Held(VK_SHIFT), static_cast<int>(key - VK_F1) + 1};
+    if (message.message == WM_KEYDOWN && key >= 'A' && key <= 'Z' && Held(VK_CONTROL))
+        return TShortCut{static_cast<char>(key), true, Held(VK_SHIFT)};
+    return std::nullopt;
+}
+
+} // namespace
+
 bool PressShortCut(HWND formWindow, const MSG& message) {
-    const auto held = [](int key) { return ::GetKeyState(key) < 0; };
-    if (message.message != WM_KEYDOWN || message.wParam < 'A' || message.wParam > 'Z' ||
-        !held(VK_CONTROL) || held(VK_MENU))
+    const std::optional<TShortCut> keys = ChordOf(message);
+    if (!keys)
         return false;
     if (message.hwnd != formWindow && !::IsChild(formWindow, message.hwnd))
         return false;
     WindowPeer* peer = WindowPeer::Of(formWindow);
     if (peer == nullptr || peer->Control().Kind() != TControlKind::Form)
         return false;
-    const TShortCut keys{static_cast<char>(message.wParam), true, held(VK_SHIFT)};
-    return static_cast<TForm&>(peer->Control()).PressShortCut(keys);
+    return static_cast<TForm&>(peer->Control()).PressShortCut(*keys);
 }
 
 } // namespace vantrel::platform::win32

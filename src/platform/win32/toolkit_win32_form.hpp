@@ -20,9 +20,10 @@ std::unique_ptr<WindowPeer> MakeFormPeer(TForm& form);
 bool PressCancelButton(HWND formWindow);
 
 // Runs the handler of the form whose window is `formWindow` for the key chord that `message`
-// presses in that window (Ctrl, or Ctrl and Shift, with a letter, Alt up) and gives true; false
-// for any other message, and for a chord the form has no handler for, which then goes on to
-// the control as always (Ctrl+C copies in an edit box).
+// presses in that window (Ctrl, or Ctrl and Shift, with a letter; F1 to F12 with or without
+// Ctrl and Shift; Alt up in either case) and gives true; false for any other message, and for
+// a chord the form has no handler for, which then goes on to the control as always (Ctrl+C
+// copies in an edit box).
 bool PressShortCut(HWND formWindow, const MSG& message);
 
 } // namespace vantrel::platform::win32

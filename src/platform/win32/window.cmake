@@ -11,6 +11,7 @@ add_library(vantrel_win32_toolkit STATIC
   ${VANTREL_WIN32_WINDOW}/controls_win32_peer.cpp
   ${VANTREL_WIN32_WINDOW}/file_drop_win32.cpp
   ${VANTREL_WIN32_WINDOW}/folder_dialog_win32.cpp
+  ${VANTREL_WIN32_WINDOW}/list_view_win32.cpp
   ${VANTREL_WIN32_WINDOW}/message_boxes_win32.cpp
   ${VANTREL_WIN32_WINDOW}/message_boxes_win32_look.cpp
   ${VANTREL_WIN32_WINDOW}/open_dialog_win32.cpp
