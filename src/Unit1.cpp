@@ -230,6 +230,10 @@ void TForm1::CheckScript(const std::string& Path, TCheckStart Start) {
     }
     LeaveFolderMode();
     TCheckResult result = RunCheck(Path, Start);
+    // The streams of a large output are kept for the next check's streams, but until the
+    // messages are shown they would count twice against the program's memory: given back now.
+    if (result.outputBytes >= kLargeOutputBytes)
+        vantrel::platform::TrimStreamMemory();
     ShowResult(result);
     FLastCheck = std::move(result);
     GiveBackMemoryOfLargeOutput();

@@ -183,16 +183,6 @@ TEST(StreamMemory, KeepsTwoReleasedBlocksForTheNextStreamsUntilTrimmed) {
     }
     TrimStreamMemory();
     EXPECT_FALSE(IsMapped(released[1].data, released[1].size));
-
-    // A block of tens of megabytes goes back at once.
-    const std::string large = PatternBytes(PatternStream::Error, 20 * kMiB);
-    const char* largeData = nullptr;
-    {
-        ByteStream stream(StreamMemory());
-        stream.WriteBuffer(large.data(), large.size());
-        largeData = stream.Data();
-    }
-    EXPECT_FALSE(IsMapped(largeData, large.size()));
 }
 
 TEST(StreamMemory, AKeptBlockTooSmallForTheFirstWriteIsGrown) {

@@ -18,8 +18,7 @@
 // supplied by its host): that is most of the cost of a fresh block. A released block is therefore
 // kept for the next streams, a few at most (the output and error of one run), marked with
 // MADV_FREE: the system may take its pages back whenever it needs memory, and until it does, the
-// next stream writes into them without a page fault. Only blocks of moderate size are kept
-// (kKeptBytes). TrimStreamMemory unmaps the blocks kept.
+// next stream writes into them without a page fault. TrimStreamMemory unmaps the blocks kept.
 #include "platform/stream_memory.hpp"
 
 #include <malloc.h>
@@ -45,12 +44,9 @@ using Block = core::BlockAllocator::Block;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Blocks from this capacity on are mappings; their capacities are whole huge pages.
 constexpr std::size_t kMappedFrom = kHugePage;
-// How many released mappings are kept, and how many bytes of them at most. A larger block goes
-// back at once: kept, it would still count as the program's memory (until the system takes it)
-// while the text it held is shown, which for tens of megabytes nearly doubles the program's
-// peak; and a fresh one costs little next to collecting so much output.
+// How many released mappings are kept, and how many bytes of them at most.
 constexpr std::size_t kKeptBlocks = 2;
-constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
 
 bool IsMapped(std::size_t capacity) {
     return capacity >= kMappedFrom;
