@@ -244,7 +244,10 @@ std::vector<std::string> TFolderCheck::Files() const {
 std::string TFolderCheck::CellText(std::size_t row, std::size_t column) const {
     if (row >= report_.Size())
         return {};
-    return column == 0 ? report_.Row(row).path : report_.SummaryText(row);
+    if (column != 0)
+        return report_.SummaryText(row);
+    // A file name may hold a line break or another control character: the row stays one line.
+    return core::WithControlPictures(report_.Row(row).path);
 }
 
 TTextColour TFolderCheck::CellColour(std::size_t row, std::size_t column) const {

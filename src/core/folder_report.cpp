@@ -1,4 +1,5 @@
 #include "core/folder_report.hpp"
+#include "core/pane_text.hpp"
 
 #include "core/number_text.hpp"
 #include "core/text_format.hpp"
@@ -316,7 +317,8 @@ std::string FolderReport::RunningText() const {
 std::string FolderReport::ReportText() const {
     std::string text;
     for (const FolderRow& row : rows_) {
-        text += row.path;
+        // One line per file, whatever its name holds.
+        text += WithControlPictures(row.path);
         text += '\t';
         text += RowText(row);
         text += '\n';

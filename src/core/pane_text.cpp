@@ -49,6 +49,21 @@ std::string IntoPaneText(std::string bytes) {
     return bytes;
 }
 
+std::string WithControlPictures(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char byte : text) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x20) {
+            shown += "\xE2\x90";
+            shown += static_cast<char>(0x80 + code);
+        } else {
+            shown += byte;
+        }
+    }
+    return shown;
+}
+
 std::string AppendPaneLine(std::string_view text, std::string_view line) {
     return std::string(text) + PaneLineAfter(text, line);
 }

@@ -16,6 +16,10 @@ std::string PaneTextFromBytes(std::string_view bytes);
 // output is not copied again.
 std::string IntoPaneText(std::string bytes);
 
+// `text` with each control character (below U+0020: a line break, a tab, ESC) as its picture
+// (U+2400 and on), as the pane shows one: a file name that holds one stays on one line.
+std::string WithControlPictures(std::string_view text);
+
 // `text` with `line` appended as its new last line: when `text` is empty or ends in a line
 // break, the line and a line break follow it; otherwise a line break and then the line.
 std::string AppendPaneLine(std::string_view text, std::string_view line);

@@ -140,6 +140,8 @@ TEST(FolderReport, TextsOfRowsTotalsAndReport) {
     EXPECT_EQ(FolderReport().TotalsText(), "0 files");
     EXPECT_EQ(FolderReport().RunningText(), "チェック中… 0 / 0");
     EXPECT_EQ(FolderReport().ReportText(), "");
+    // A name with a line break is still one line of the report.
+    EXPECT_EQ(FolderReport({"a\nb.pl"}).ReportText(), "a\u240Ab.pl\twaiting\n");
     FolderReport one({"a.pl"});
     one.SetDone("a.pl", kOk);
     EXPECT_EQ(one.TotalsText(), "1 file: 1 OK, 0 with warnings, 0 with errors");

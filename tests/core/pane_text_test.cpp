@@ -39,6 +39,12 @@ TEST(PaneTextFromBytes, TurnsEveryLineEndingIntoOneBreak) {
     }
 }
 
+TEST(WithControlPictures, ShowsEachControlCharacterAsItsPicture) {
+    EXPECT_EQ(WithControlPictures("a\nb\tc\x1b\rd"), "a\u240Ab\u2409c\u241B\u240Dd");
+    EXPECT_EQ(WithControlPictures("plain \xff \u65E5\u672C"), "plain \xff \u65E5\u672C");
+    EXPECT_EQ(WithControlPictures(std::string("\0", 1)), "\u2400");
+}
+
 TEST(AppendPaneLine, TheLineBecomesTheLastLine) {
     const std::string notice = texts::kCaptureFailedNotice;
     EXPECT_EQ(AppendPaneLine("", notice), notice + "\n");
