@@ -100,6 +100,7 @@ bool TFolderCheck::Scan() {
     core::FolderFiles found =
         core::ListFolderFiles(vantrel::platform::ProjectFileSystem(), root_, style);
     rootReadable_ = !found.rootUnreadable;
+    capped_ = found.capped;
     bool changed = false;
     // Files that went, and folders that can be read again.
     std::vector<std::string> gone;

@@ -65,6 +65,8 @@ public:
     const vantrel::core::FolderReport& Report() const { return report_; }
     // Whether the folder itself could be read when it was last listed.
     bool RootReadable() const { return rootReadable_; }
+    // Whether it held more files than are listed (core::kFolderFileLimit).
+    bool Capped() const { return capped_; }
 
     // Lists the folder's files (again): new ones get rows and are checked, gone ones lose
     // theirs, and of the others those whose stamp changed since their check are checked again.
@@ -107,6 +109,7 @@ private:
     std::map<std::string, TFileCheck> checks_; // by relative path
     std::vector<std::string> unreadable_;      // folders that could not be read
     bool rootReadable_ = true;
+    bool capped_ = false;
 
     std::mutex newsMutex_;
     std::condition_variable newsCame_;

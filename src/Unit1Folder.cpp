@@ -6,6 +6,8 @@
 #include "InterpreterCatalogue.hpp"
 #include "Unit1.hpp"
 #include "core/folder_report.hpp"
+#include "core/number_text.hpp"
+#include "core/text_format.hpp"
 #include "core/texts.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/file_watch.hpp"
@@ -78,6 +80,10 @@ void TForm1::CheckFolder(const std::string& Folder) {
         StatusLabel->UpdateLook();
         return;
     }
+    if (FFolder->Capped())
+        Memo3->SetText(vantrel::core::FillPlaceholder(
+            texts::kFolderCappedFormat, vantrel::core::WithThousandsSeparators(
+                                            static_cast<std::uint64_t>(core::kFolderFileLimit))));
     RunFolderChecks();
 }
 

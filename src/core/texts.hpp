@@ -88,6 +88,9 @@ inline constexpr const char* kVerdictColumnCaption = "Verdict";
 // A folder check of a folder that cannot be read: the summary, and the pane's message.
 inline constexpr const char* kSummaryFolderNotReadable = "folder not readable";
 inline constexpr const char* kFolderNotReadableMessage = "フォルダを読み取れませんでした。";
+// A folder with more files than a folder check takes: only the first ones (by path) are checked.
+inline constexpr const char* kFolderCappedFormat =
+    "ファイルが多すぎるため、パス順で最初の %s 個だけをチェックします。";
 inline constexpr const char* kCheckCaption = "&Check";
 inline constexpr const char* kCloseCaption = "Close(&X)";
 inline constexpr const char* kOptionCheckWarnings = "-wc";
