@@ -230,9 +230,10 @@ void TForm1::CheckScript(const std::string& Path, TCheckStart Start) {
     }
     LeaveFolderMode();
     TCheckResult result = RunCheck(Path, Start);
-    // The streams of a large output are kept for the next check's streams, but until the
-    // messages are shown they would count twice against the program's memory: given back now.
-    if (result.outputBytes >= kLargeOutputBytes)
+    // The streams of an output of tens of megabytes are kept for the next check's streams, but
+    // until the messages are shown they would count twice against the program's memory: given
+    // back now. Smaller ones stay, for the next check's streams to write into.
+    if (result.outputBytes >= kStreamsGivenBackFrom)
         vantrel::platform::TrimStreamMemory();
     ShowResult(result);
     FLastCheck = std::move(result);

@@ -221,6 +221,8 @@ private:
     void GiveBackMemoryOfLargeOutput();
     // An output this large leaves memory to give back once it is replaced.
     static constexpr std::size_t kLargeOutputBytes = std::size_t{4} << 20;
+    // After an output this large its streams' memory is given back before its text is shown.
+    static constexpr std::size_t kStreamsGivenBackFrom = std::size_t{16} << 20;
     // After a check of `Path`: watches it for saves while "Re-check on save" is on.
     void WatchCheckedFile(const std::string& Path);
     // A save of the watched file: it is checked again now, after the running check, or once
