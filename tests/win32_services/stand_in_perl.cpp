@@ -10,14 +10,21 @@
 // Like perl on Windows it writes to standard error in the ANSI code page, lines ending in
 // CR LF: a character that code page lacks comes out as the code page's substitute.
 //
-// Two marks in the script stand for what a script's BEGIN blocks can do while it is checked:
+// Each line that holds "STAND-IN-WARNING" gets a warning before the verdict, as perl writes one
+// for a constant in void context: "Useless use of a constant ("STAND-IN-WARNING") in void
+// context at <path> line N.".
+//
+// Marks in the script stand for what a script's BEGIN blocks can do while it is checked:
 //   - "BEGIN { sleep": it sleeps for ever, writing nothing;
+//   - "BEGIN { system": it starts another perl.exe (itself, as "perl.exe -e sleep", which
+//     sleeps for ever, on its standard handles) and then sleeps for ever;
 //   - "STAND-IN-OUTPUT N M": before the check it writes N warning lines and then one line of
 //     M characters to standard output.
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -64,8 +71,32 @@ void WriteOutput(const std::string& text) {
                 &written, nullptr);
 }
 
+// Starts this program again as "perl.exe -e sleep" on the same standard handles, as perl's
+// system() does: the child holds the check's pipes too.
+void StartSleepingChild() {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" -e sleep";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION started{};
+    if (::CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                         &startup, &started)) {
+        ::CloseHandle(started.hThread);
+        ::CloseHandle(started.hProcess);
+    }
+}
+
 // Does what the marks in the script ask for before the check.
 void RunBeginBlocks(const std::string& path, const std::string& script) {
+    if (script.find("BEGIN { system") != std::string::npos) {
+        StartSleepingChild();
+        ::Sleep(INFINITE);
+    }
     if (script.find("BEGIN { sleep") != std::string::npos) {
         ::Sleep(INFINITE);
     }
@@ -85,7 +116,23 @@ void RunBeginBlocks(const std::string& path, const std::string& script) {
     WriteOutput(std::string(length, 'x') + "\r\n");
 }
 
+// The warnings of the lines marked for one.
+void SayWarnings(const std::string& path, const std::string& script) {
+    constexpr std::string_view kMark = "STAND-IN-WARNING";
+    int line = 1;
+    for (std::size_t start = 0; start < script.size(); ++line) {
+        const std::size_t end = std::min(script.find('\n', start), script.size());
+        if (std::string_view(script).substr(start, end - start).find(kMark) !=
+            std::string_view::npos) {
+            Say("Useless use of a constant (\"" + std::string(kMark) + "\") in void context at " +
+                path + " line " + std::to_string(line) + ".");
+        }
+        start = end + 1;
+    }
+}
+
 int Check(const std::string& path, const std::string& script) {
+    SayWarnings(path, script);
     int depth = 0;
     int line = 1;
     for (const char c : script) {
@@ -118,6 +165,11 @@ int Check(const std::string& path, const std::string& script) {
 int main() {
     int count = 0;
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    // The child a script's "BEGIN { system" starts.
+    if (arguments != nullptr && count == 3 && std::wstring_view(arguments[1]) == L"-e" &&
+        std::wstring_view(arguments[2]) == L"sleep") {
+        ::Sleep(INFINITE);
+    }
     // "<option> -- <path>": the "--" that ends the options comes right before the path.
     if (arguments == nullptr || count != 4 || std::wstring_view(arguments[2]) != L"--") {
         Say("stand-in perl: expects an option, \"--\" and a script path");
