@@ -239,9 +239,9 @@ HWND Win32WindowTest::Handle(const TControl* control) const {
 
 TControl* Win32WindowTest::FocusedControl() const {
     const HWND focus = ::GetFocus();
-    for (TControl* control :
-         std::vector<TControl*>{form->Edit2, form->ComboBox1, form->Button4, form->Button1,
-                                form->Button3, form->RecheckOnSaveBox, form->Memo3, form->Memo2}) {
+    for (TControl* control : std::vector<TControl*>{
+             form->Edit2, form->ComboBox1, form->Button4, form->Button1, form->Button3,
+             form->RecheckOnSaveBox, form->Button5, form->FileList, form->Memo3, form->Memo2}) {
         const HWND controlWindow = Handle(control);
         if (focus != nullptr && (focus == controlWindow || ::IsChild(controlWindow, focus)))
             return control;

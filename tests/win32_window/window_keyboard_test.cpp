@@ -23,11 +23,12 @@ std::pair<DWORD, DWORD> Selection(HWND edit) {
     return {start, end};
 }
 
-TEST_F(WindowKeyboardTest, TabVisitsTheSevenControlsInOrder) {
+// The top band, then Open Folder in the bottom band, then the pane; the hidden list is passed.
+TEST_F(WindowKeyboardTest, TabVisitsTheEightControlsInOrder) {
     ShowWindow();
     const std::vector<TControl*> order = {form->Edit2,   form->ComboBox1, form->Button4,
                                           form->Button1, form->Button3,   form->RecheckOnSaveBox,
-                                          form->Memo3};
+                                          form->Button5, form->Memo3};
     ASSERT_EQ(FocusedControl(), form->Edit2) << "the first control has the focus when shown";
     for (std::size_t i = 1; i <= order.size(); ++i) {
         PressKey(window, VK_TAB);
