@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "platform/win32/pane_win32_messages.hpp"
 #include "platform/win32/wide_text.hpp"
 
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 namespace vantrel::testing {
@@ -127,6 +129,8 @@ std::optional<MainWindow> ControlsOf(HWND window) {
                 found.status = child;
         } else if (SameName(kind, L"ComboBox")) {
             found.option = child;
+        } else if (SameName(kind, WC_LISTVIEWW)) {
+            found.fileList = child;
         } else if (SameName(kind, L"Button")) {
             const std::wstring caption = TextOf(child);
             if (caption == L"&Open")
@@ -137,15 +141,112 @@ std::optional<MainWindow> ControlsOf(HWND window) {
                 found.close = child;
             else if (caption == L"Re-check on save")
                 found.recheckOnSave = child;
+            else if (caption == L"Open &Folder")
+                found.openFolder = child;
         }
     }
-    for (const HWND control : {found.path, found.option, found.open, found.check, found.close,
-                               found.pane, found.hiddenPane, found.status, found.recheckOnSave}) {
+    for (const HWND control :
+         {found.path, found.option, found.open, found.check, found.close, found.pane,
+          found.hiddenPane, found.status, found.recheckOnSave, found.openFolder, found.fileList}) {
         if (control == nullptr)
             return std::nullopt;
     }
     return found;
 }
+
+// A buffer in another process's memory, for the messages whose parameters point at memory:
+// the control reads and writes it at that address in its own process.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HANDLE process, std::size_t bytes)
+        : process_(process), address_(::VirtualAllocEx(process, nullptr, bytes,
+                                                       MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {}
+    ~RemoteBuffer() {
+        if (address_ != nullptr)
+            ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+    explicit operator bool() const { return address_ != nullptr; }
+    // The address `offset` bytes in, as the other process sees it.
+    template <class T> T* At(std::size_t offset) const {
+        return reinterpret_cast<T*>(static_cast<char*>(address_) + offset);
+    }
+    bool Write(std::size_t offset, const void* bytes, std::size_t size) const {
+        return ::WriteProcessMemory(process_, At<char>(offset), bytes, size, nullptr) != FALSE;
+    }
+    bool Read(std::size_t offset, void* bytes, std::size_t size) const {
+        return ::ReadProcessMemory(process_, At<char>(offset), bytes, size, nullptr) != FALSE;
+    }
+
+private:
+    HANDLE process_;
+    void* address_;
+};
+
+// Room for a cell's or a caption's text, after the structure that points at it.
+constexpr std::size_t kRemoteTextLength = 1024;
+constexpr std::size_t kRemoteTextOffset = 256;
+static_assert(sizeof(LVITEMW) <= kRemoteTextOffset && sizeof(HDITEMW) <= kRemoteTextOffset);
+constexpr std::size_t kRemoteBytes = kRemoteTextOffset + kRemoteTextLength * sizeof(wchar_t);
+
+// Sends `message` with the structure `item` copied into `buffer`, its text pointer set to the
+// buffer's room for text, and gives the text the control wrote there.
+template <class Item>
+std::wstring AskForText(const RemoteBuffer& buffer, HWND control, UINT message, WPARAM wParam,
+                        Item item) {
+    item.pszText = buffer.At<wchar_t>(kRemoteTextOffset);
+    item.cchTextMax = static_cast<int>(kRemoteTextLength);
+    const wchar_t nothing = L'\0';
+    DWORD_PTR ignored = 0;
+    if (!buffer.Write(kRemoteTextOffset, &nothing, sizeof nothing) ||
+        !buffer.Write(0, &item, sizeof item) ||
+        !::SendMessageTimeoutW(control, message, wParam,
+                               reinterpret_cast<LPARAM>(buffer.At<Item>(0)), SMTO_ABORTIFHUNG,
+                               kWaitLimitMs, &ignored))
+        return L"<no answer>";
+    std::wstring text(kRemoteTextLength, L'\0');
+    if (!buffer.Read(kRemoteTextOffset, text.data(), text.size() * sizeof(wchar_t)))
+        return L"<not readable>";
+    text.resize(std::wcslen(text.c_str()));
+    return text;
+}
+
+DWORD_PTR Ask(HWND control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(control, message, wParam, lParam, SMTO_ABORTIFHUNG, kWaitLimitMs,
+                          &result);
+    return result;
+}
+
+HWND HeaderOf(HWND list) {
+    return reinterpret_cast<HWND>(Ask(list, LVM_GETHEADER));
+}
+
+// Whether the clipboard could be opened, for as long as the object lives; a program that has
+// it open keeps others out a moment.
+class OpenClipboardFor {
+public:
+    OpenClipboardFor() {
+        WaitUntil(
+            [this] {
+                open_ = ::OpenClipboard(nullptr) != FALSE;
+                return open_;
+            },
+            std::chrono::seconds(2));
+    }
+    ~OpenClipboardFor() {
+        if (open_)
+            ::CloseClipboard();
+    }
+    OpenClipboardFor(const OpenClipboardFor&) = delete;
+    OpenClipboardFor& operator=(const OpenClipboardFor&) = delete;
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_ = false;
+};
 
 } // namespace
 
@@ -181,6 +282,7 @@ ScratchFolder::~ScratchFolder() {
 
 fs::path ScratchFolder::Write(const std::wstring& name, const std::string& contents) const {
     const fs::path file = path_ / name;
+    fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << contents;
     return file;
 }
@@ -267,6 +369,52 @@ void PressCtrlEnterOnLine(HWND pane, int line) {
     ::AttachThreadInput(mine, theirs, FALSE);
 }
 
+int SelectedRow(HWND list) {
+    return static_cast<int>(
+        static_cast<LRESULT>(Ask(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)));
+}
+
+bool PressKeyUntil(HWND control, UINT key, std::initializer_list<BYTE> held,
+                   const std::function<bool()>& done) {
+    const DWORD mine = ::GetCurrentThreadId();
+    const DWORD theirs = ::GetWindowThreadProcessId(control, nullptr);
+    ::AttachThreadInput(mine, theirs, TRUE);
+    BYTE before[256] = {};
+    ::GetKeyboardState(before);
+    BYTE keys[256] = {};
+    std::copy(std::begin(before), std::end(before), keys);
+    for (const BYTE down : held)
+        keys[down] |= 0x80;
+    ::SetKeyboardState(keys);
+    const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    ::PostMessageW(control, WM_KEYDOWN, key, 1 | scan);
+    const bool pressed = WaitUntil(done);
+    ::PostMessageW(control, WM_KEYUP, key, 1 | scan | (LPARAM{3} << 30));
+    ::SetKeyboardState(before);
+    ::AttachThreadInput(mine, theirs, FALSE);
+    return pressed;
+}
+
+std::optional<std::wstring> ClipboardText() {
+    const OpenClipboardFor clipboard;
+    if (!clipboard)
+        return std::nullopt;
+    const HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (data == nullptr)
+        return std::nullopt;
+    const auto* text = static_cast<const wchar_t*>(::GlobalLock(data));
+    std::optional<std::wstring> copied;
+    if (text != nullptr)
+        copied = text;
+    ::GlobalUnlock(data);
+    return copied;
+}
+
+void EmptyClipboard() {
+    if (const OpenClipboardFor clipboard; clipboard)
+        ::EmptyClipboard();
+}
+
 bool WaitUntilGone(HWND window) {
     return WaitUntil([window] { return !::IsWindow(window); });
 }
@@ -334,17 +482,75 @@ HWND RunningProgram::WaitForDialog() const {
 }
 
 std::vector<DWORD> RunningProgram::RunningInterpreters() const {
-    std::vector<DWORD> children;
+    std::vector<PROCESSENTRY32W> processes;
     const platform::win32::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
-         more = ::Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ParentProcessID == id_ && entry.th32ProcessID != id_ &&
-            SameName(entry.szExeFile, L"perl.exe"))
-            children.push_back(entry.th32ProcessID);
+         more = ::Process32NextW(snapshot.Get(), &entry))
+        processes.push_back(entry);
+    // The program's descendants, generation by generation.
+    std::set<DWORD> family{id_};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const PROCESSENTRY32W& process : processes) {
+            if (family.contains(process.th32ParentProcessID) &&
+                family.insert(process.th32ProcessID).second)
+                grew = true;
+        }
     }
-    return children;
+    std::vector<DWORD> interpreters;
+    for (const PROCESSENTRY32W& process : processes) {
+        if (process.th32ProcessID != id_ && family.contains(process.th32ProcessID) &&
+            SameName(process.szExeFile, L"perl.exe"))
+            interpreters.push_back(process.th32ProcessID);
+    }
+    return interpreters;
+}
+
+std::vector<std::vector<std::wstring>> RunningProgram::ListRows(HWND list) const {
+    std::vector<std::vector<std::wstring>> rows;
+    const RemoteBuffer buffer(process_.Get(), kRemoteBytes);
+    if (!buffer)
+        return rows;
+    const auto count = static_cast<int>(Ask(list, LVM_GETITEMCOUNT));
+    const auto columns = static_cast<int>(Ask(HeaderOf(list), HDM_GETITEMCOUNT));
+    for (int row = 0; row < count; ++row) {
+        std::vector<std::wstring>& cells = rows.emplace_back();
+        for (int column = 0; column < columns; ++column) {
+            LVITEMW item{};
+            item.iSubItem = column;
+            cells.push_back(
+                AskForText(buffer, list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), item));
+        }
+    }
+    return rows;
+}
+
+std::vector<std::wstring> RunningProgram::ListColumns(HWND list) const {
+    std::vector<std::wstring> captions;
+    const RemoteBuffer buffer(process_.Get(), kRemoteBytes);
+    if (!buffer)
+        return captions;
+    const HWND header = HeaderOf(list);
+    const auto columns = static_cast<int>(Ask(header, HDM_GETITEMCOUNT));
+    for (int column = 0; column < columns; ++column) {
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        captions.push_back(
+            AskForText(buffer, header, HDM_GETITEMW, static_cast<WPARAM>(column), item));
+    }
+    return captions;
+}
+
+bool RunningProgram::SelectListRow(HWND list, int row) const {
+    const RemoteBuffer buffer(process_.Get(), sizeof(LVITEMW));
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    return buffer && buffer.Write(0, &item, sizeof item) &&
+           Ask(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+               reinterpret_cast<LPARAM>(buffer.At<LVITEMW>(0))) != 0;
 }
 
 std::optional<DWORD> RunningProgram::WaitForExit(DWORD milliseconds) const {

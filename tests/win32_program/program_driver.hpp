@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     fs::path Program() const { return path_ / L"vantrel.exe"; }
     fs::path Settings() const { return path_ / L"Vantrel.ini"; }
 
-    // Writes `contents` as the file `name` in the folder and gives its full path.
+    // Writes `contents` as the file `name` (which may name folders below, made as needed) in
+    // the folder and gives its full path.
     fs::path Write(const std::wstring& name, const std::string& contents) const;
 
 private:
@@ -80,7 +82,23 @@ struct MainWindow {
     HWND hiddenPane = nullptr;    // the hidden multi-line pane
     HWND status = nullptr;        // beside the pane's label: the running text, then the verdict
     HWND recheckOnSave = nullptr; // the check box "Re-check on save"
+    HWND openFolder = nullptr;    // "Open &Folder"
+    HWND fileList = nullptr;      // the list of a folder's files, shown during a folder check
 };
+
+// The row of a list view that is selected, or -1.
+int SelectedRow(HWND list);
+
+// Presses `key` in a control of another program with the keys `held` (VK_CONTROL, VK_SHIFT)
+// held down, as the program's shortcuts read them, until `done` says the press had its effect
+// (at most kWaitLimit); gives whether it did. The key comes through the program's message loop
+// while the keyboard state the test shares with the program has the keys down.
+bool PressKeyUntil(HWND control, UINT key, std::initializer_list<BYTE> held,
+                   const std::function<bool()>& done);
+
+// The clipboard's text, or nothing when it holds none or cannot be opened.
+std::optional<std::wstring> ClipboardText();
+void EmptyClipboard();
 
 // Double-clicks line `line` (from 0) of a pane, a little inside its first character. Posted,
 // since what the click starts may open a modal window in the program.
@@ -119,8 +137,17 @@ public:
     // Waits for the program's end, 20 s at most unless told, and gives its exit code; nothing
     // when it does not end.
     std::optional<DWORD> WaitForExit(DWORD milliseconds = 20000) const;
-    // The interpreters (perl.exe) the program started that are still there.
+    // The interpreters (perl.exe) the program started, and those they started in turn, that
+    // are still there.
     std::vector<DWORD> RunningInterpreters() const;
+
+    // The text of every cell of a list view of the program, row by row; the column captions.
+    // Read through a buffer in the program's memory, since a list view's messages carry
+    // pointers that no other process could follow.
+    std::vector<std::vector<std::wstring>> ListRows(HWND list) const;
+    std::vector<std::wstring> ListColumns(HWND list) const;
+    // Selects row `row` of a list view of the program, as a click on it does.
+    bool SelectListRow(HWND list, int row) const;
 
 private:
     platform::win32::UniqueHandle process_;

@@ -1,7 +1,8 @@
 // The real vantrel.exe, started as the shell starts it and driven through its windows: the
 // check from the command line and from the Check and Open buttons, the boxes of a missing
 // interpreter, the settings file beside the program, the shortcuts of the first start, the
-// check again after a save, and a message's place opened in the user's editor.
+// check again after a save, a message's place opened in the user's editor, and a whole
+// folder checked, its rows read from the list, stopped and closed.
 #include <windows.h>
 
 #include <objidl.h>
@@ -10,12 +11,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/wide_text.hpp"
@@ -863,6 +866,224 @@ TEST_F(ProgramTest, AnEditorThatCannotStartIsReported) {
     Press(run.window->check);
     EXPECT_EQ(WaitForText(run.window->pane, SyntaxOkReport(clean)), SyntaxOkReport(clean));
     CloseAndExpectEnd(*run.program, *run.window);
+}
+
+// --- a whole folder -----------------------------------------------------------------------
+
+// A script the stand-in warns about at line 2 and still finds OK.
+constexpr const char* kWarningScript = "print 1;\n\"STAND-IN-WARNING\";\n";
+// A script whose check starts another interpreter and never ends, nor does that one.
+constexpr const char* kSpawningHangScript = "BEGIN { system 'perl -e sleep' }\n";
+
+std::wstring WarningReport(const std::wstring& script) {
+    const std::wstring path = ThroughAnsiCodePage(script);
+    return L"Useless use of a constant (\"STAND-IN-WARNING\") in void context at " + path +
+           L" line 2.\r\n" + path + L" syntax OK\r\n";
+}
+
+using Rows = std::vector<std::vector<std::wstring>>;
+
+// A folder of scripts below the scratch folder: each Perl file gets a row, by path; a file of
+// another kind and a folder whose name starts with a dot get none.
+struct ScriptFolder {
+    explicit ScriptFolder(const ScratchFolder& scratch) : path(scratch.Path() / L"scripts") {
+        scratch.Write(L"scripts\\broken.pl", kMissingBraceScript);
+        scratch.Write(L"scripts\\clean.pl", kCleanScript);
+        scratch.Write(L"scripts\\tools\\run", "#!/usr/bin/perl\nprint 1;\n");
+        scratch.Write(L"scripts\\tools\\unmatched.pl", kUnmatchedBraceScript);
+        scratch.Write(L"scripts\\warned.pl", kWarningScript);
+        scratch.Write(L"scripts\\notes.txt", kCleanScript);
+        scratch.Write(L"scripts\\.hidden\\skipped.pl", kCleanScript);
+    }
+    fs::path File(const wchar_t* name) const { return path / name; }
+
+    fs::path path;
+    const Rows rows = {{L"broken.pl", kBraceErrorsVerdict},
+                       {L"clean.pl", L"syntax OK"},
+                       {L"tools\\run", L"syntax OK"},
+                       {L"tools\\unmatched.pl", kBraceErrorsVerdict},
+                       {L"warned.pl", L"syntax OK, 1 warning"}};
+    const std::wstring totals = L"5 files: 2 OK, 1 with warnings, 2 with errors";
+};
+
+// The program started on a folder, its check over.
+struct CheckedFolder {
+    ScratchFolder scratch{Interpreter::Beside};
+    ScriptFolder scripts{scratch};
+    std::unique_ptr<RunningProgram> program;
+    std::optional<MainWindow> window;
+};
+
+// Ways of naming a folder to check.
+struct FolderStartCase {
+    const char* name;
+    void (*start)(CheckedFolder& checked);
+};
+
+const FolderStartCase kFolderStarts[] = {
+    {"CommandLine",
+     [](CheckedFolder& checked) {
+         checked.program = std::make_unique<RunningProgram>(
+             checked.scratch.Program(), L"\"" + checked.scripts.path.wstring() + L"\"");
+         checked.window = checked.program->WaitForMainWindow();
+     }},
+    {"PathBoxAndCheck",
+     [](CheckedFolder& checked) {
+         checked.program = std::make_unique<RunningProgram>(checked.scratch.Program(), L"");
+         checked.window = checked.program->WaitForMainWindow();
+         if (!checked.window)
+             return;
+         EXPECT_FALSE(::IsWindowVisible(checked.window->fileList));
+         SetTextOf(checked.window->path, checked.scripts.path);
+         Press(checked.window->check);
+     }},
+};
+
+void CheckFolder(const FolderStartCase& way, CheckedFolder& checked) {
+    checked.scratch.Write(L"Vantrel.ini", kSettledSettings);
+    way.start(checked);
+    ASSERT_TRUE(checked.window);
+    const std::wstring& totals = checked.scripts.totals;
+    ASSERT_EQ(WaitForText(checked.window->status, totals), totals);
+    ASSERT_EQ(WaitForText(checked.window->check, L"&Check"), L"&Check");
+}
+
+class FolderCheckTest : public ProgramTest,
+                        public ::testing::WithParamInterface<FolderStartCase> {};
+
+// However the folder is named, every Perl file under it is checked and listed with its
+// verdict, and the totals stand beside the pane's label.
+TEST_P(FolderCheckTest, ListsEveryFileWithItsVerdictAndTheTotals) {
+    CheckedFolder checked;
+    ASSERT_NO_FATAL_FAILURE(CheckFolder(GetParam(), checked));
+    const MainWindow& window = *checked.window;
+    EXPECT_TRUE(::IsWindowVisible(window.fileList));
+    EXPECT_THAT(checked.program->ListColumns(window.fileList), ElementsAre(L"File", L"Verdict"));
+    EXPECT_EQ(checked.program->ListRows(window.fileList), checked.scripts.rows);
+    EXPECT_EQ(TextOf(window.path), checked.scripts.path.wstring());
+    EXPECT_TRUE(checked.program->RunningInterpreters().empty());
+
+    // Naming a file leaves the folder.
+    const std::wstring clean = checked.scripts.File(L"clean.pl");
+    SetTextOf(window.path, clean);
+    Press(window.check);
+    EXPECT_EQ(WaitForText(window.pane, SyntaxOkReport(clean)), SyntaxOkReport(clean));
+    ExpectIdle(window, L"syntax OK");
+    EXPECT_FALSE(::IsWindowVisible(window.fileList));
+    CloseAndExpectEnd(*checked.program, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FolderCheckTest, ::testing::ValuesIn(kFolderStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A row's messages show in the pane when it is selected; F8 and Shift+F8 go to the next and
+// the previous file with messages, round the end; Ctrl+Shift+R copies the report.
+TEST_F(ProgramTest, AFoldersRowsShowTheirMessagesAndTheReportIsCopied) {
+    CheckedFolder checked;
+    ASSERT_NO_FATAL_FAILURE(CheckFolder(kFolderStarts[0], checked));
+    const MainWindow& window = *checked.window;
+    const RunningProgram& program = *checked.program;
+    const std::wstring broken = checked.scripts.File(L"broken.pl");
+    const std::wstring clean = checked.scripts.File(L"clean.pl");
+    const std::wstring unmatched = checked.scripts.File(L"tools\\unmatched.pl");
+    const std::wstring warned = checked.scripts.File(L"warned.pl");
+
+    ASSERT_TRUE(program.SelectListRow(window.fileList, 1));
+    EXPECT_EQ(WaitForText(window.pane, SyntaxOkReport(clean)), SyntaxOkReport(clean));
+
+    struct Step {
+        const char* keys;
+        std::initializer_list<BYTE> held;
+        int row;
+        std::wstring pane;
+    };
+    const Step steps[] = {{"F8", {}, 3, UnmatchedBraceReport(unmatched)},
+                          {"F8", {}, 4, WarningReport(warned)},
+                          {"F8", {}, 0, MissingBraceReport(broken)},
+                          {"Shift+F8", {VK_SHIFT}, 4, WarningReport(warned)}};
+    for (const Step& step : steps) {
+        EXPECT_TRUE(PressKeyUntil(window.fileList, VK_F8, step.held,
+                                  [&] { return SelectedRow(window.fileList) == step.row; }))
+            << step.keys << " did not select row " << step.row;
+        EXPECT_EQ(WaitForText(window.pane, step.pane), step.pane);
+    }
+    // The status keeps the folder's totals.
+    EXPECT_EQ(TextOf(window.status), checked.scripts.totals);
+
+    EmptyClipboard();
+    std::optional<std::wstring> copied;
+    EXPECT_TRUE(PressKeyUntil(window.pane, 'R', {VK_CONTROL, VK_SHIFT}, [&] {
+        copied = ClipboardText();
+        return copied.has_value();
+    })) << "nothing came on the clipboard";
+    EXPECT_EQ(copied, L"broken.pl\t2 errors\r\nclean.pl\tsyntax OK\r\ntools\\run\tsyntax OK\r\n"
+                      L"tools\\unmatched.pl\t2 errors\r\n"
+                      L"warned.pl\tsyntax OK, 1 warning\r\n");
+    CloseAndExpectEnd(program, window);
+}
+
+// The program started on a folder of scripts whose checks never end and start an interpreter
+// of their own, the checks running, and every interpreter that runs.
+struct HangingFolder {
+    static constexpr int kScripts = 3;
+    ScratchFolder scratch{Interpreter::Beside};
+    fs::path path = scratch.Path() / L"hanging";
+    std::unique_ptr<RunningProgram> program;
+    std::optional<MainWindow> window;
+    std::vector<DWORD> interpreters;
+};
+
+void StartHangingFolder(HangingFolder& folder) {
+    folder.scratch.Write(L"Vantrel.ini", kSettledSettings);
+    for (int i = 1; i <= HangingFolder::kScripts; ++i)
+        folder.scratch.Write(L"hanging\\hang " + std::to_wstring(i) + L".pl", kSpawningHangScript);
+    folder.program = std::make_unique<RunningProgram>(folder.scratch.Program(),
+                                                      L"\"" + folder.path.wstring() + L"\"");
+    folder.window = folder.program->WaitForMainWindow();
+    ASSERT_TRUE(folder.window);
+    EXPECT_EQ(WaitForText(folder.window->check, L"&Stop"), L"&Stop");
+    // As many checks at once as there are processors, each with its interpreter's own.
+    const auto atOnce = std::min<std::size_t>(HangingFolder::kScripts,
+                                              std::max(1u, std::thread::hardware_concurrency()));
+    ASSERT_TRUE(WaitUntil([&] {
+        folder.interpreters = folder.program->RunningInterpreters();
+        return folder.interpreters.size() == 2 * atOnce;
+    })) << folder.interpreters.size()
+        << " interpreters run, not " << 2 * atOnce;
+    EXPECT_EQ(TextOf(folder.window->status), L"チェック中… 0 / 3");
+}
+
+class FolderStopTest : public ProgramTest, public ::testing::WithParamInterface<StopCase> {};
+
+// Stop ends every check of a folder and what each started; the rows that were not done read
+// "not checked".
+TEST_P(FolderStopTest, EndsEveryCheckAndWhatItStarted) {
+    HangingFolder folder;
+    ASSERT_NO_FATAL_FAILURE(StartHangingFolder(folder));
+    const MainWindow& window = *folder.window;
+
+    GetParam().stop(window);
+    ExpectIdle(window, L"3 files: 0 OK, 0 with warnings, 0 with errors, 3 not checked");
+    for (const DWORD interpreter : folder.interpreters)
+        EXPECT_TRUE(Ends(interpreter)) << StillRuns(interpreter);
+    EXPECT_TRUE(folder.program->RunningInterpreters().empty());
+    EXPECT_EQ(folder.program->ListRows(window.fileList), (Rows{{L"hang 1.pl", L"not checked"},
+                                                               {L"hang 2.pl", L"not checked"},
+                                                               {L"hang 3.pl", L"not checked"}}));
+    CloseAndExpectEnd(*folder.program, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FolderStopTest, ::testing::ValuesIn(kStops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A close during a folder check stops it, and the program ends with every interpreter.
+TEST_F(ProgramTest, ACloseDuringAFolderCheckEndsEveryInterpreter) {
+    HangingFolder folder;
+    ASSERT_NO_FATAL_FAILURE(StartHangingFolder(folder));
+    Press(folder.window->close);
+    EXPECT_EQ(folder.program->WaitForExit(), std::optional<DWORD>(0));
+    for (const DWORD interpreter : folder.interpreters)
+        EXPECT_TRUE(Ends(interpreter)) << StillRuns(interpreter);
 }
 
 } // namespace
