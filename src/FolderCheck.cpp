@@ -76,8 +76,15 @@ TFolderCheck::TFolderCheck(std::string root, TFileCheckSettings settings)
 std::unique_ptr<TFolderCheck::Pool> TFolderCheck::MakePool() {
     return std::make_unique<Pool>(
         core::ProcessorCount(),
-        [this](const Job& path, const core::StopAsked& stopAsked) {
-            return RunFileCheck(path, settings_, stopAsked);
+        [this](const Job& job, const core::StopAsked& stopAsked) {
+            // The row reads "checking…" from now on, not "waiting".
+            {
+                const std::lock_guard lock(newsMutex_);
+                started_.push_back(job.relative);
+                news_ = true;
+            }
+            newsCame_.notify_one();
+            return RunFileCheck(job.absolute, settings_, stopAsked);
         },
         [this] {
             const std::lock_guard lock(newsMutex_);
@@ -165,7 +172,7 @@ void TFolderCheck::Submit(const std::string& relative) {
         pool_ = MakePool();
         stopped_ = false;
     }
-    pool_->Submit(relative, Absolute(relative));
+    pool_->Submit(relative, Job{relative, Absolute(relative)});
 }
 
 bool TFolderCheck::Busy() const {
@@ -180,6 +187,17 @@ void TFolderCheck::WaitForNews(std::chrono::milliseconds most) {
 
 bool TFolderCheck::TakeFinished() {
     bool changed = false;
+    std::vector<std::string> started;
+    {
+        const std::lock_guard lock(newsMutex_);
+        started.swap(started_);
+    }
+    // A row that has meanwhile finished, or was stopped, keeps what it says.
+    for (const std::string& path : started) {
+        const auto row = report_.IndexOf(path);
+        if (row && report_.Row(*row).state == core::FileState::Waiting)
+            changed |= report_.SetRunning(path);
+    }
     for (auto& finished : pool_->TakeFinished()) {
         changed = true;
         if (finished.NotRun())

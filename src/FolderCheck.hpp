@@ -97,7 +97,10 @@ public:
     TTextColour CellColour(std::size_t row, std::size_t column) const override;
 
 private:
-    using Job = std::string; // the file, absolute
+    struct Job {
+        std::string relative; // the row's path
+        std::string absolute; // the file the check is of
+    };
     using Pool = vantrel::core::CheckPool<Job, TFileCheck>;
     void Submit(const std::string& relative);
     std::unique_ptr<Pool> MakePool();
@@ -114,6 +117,7 @@ private:
     std::mutex newsMutex_;
     std::condition_variable newsCame_;
     bool news_ = false;
+    std::vector<std::string> started_; // rows whose checks began since the last take
     std::unique_ptr<Pool> pool_;
     bool stopped_ = false; // the pool was stopped: the next check needs a new one
 };

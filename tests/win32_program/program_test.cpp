@@ -1051,6 +1051,17 @@ void StartHangingFolder(HangingFolder& folder) {
     })) << folder.interpreters.size()
         << " interpreters run, not " << 2 * atOnce;
     EXPECT_EQ(TextOf(folder.window->status), L"チェック中… 0 / 3");
+    // The rows of the checks under way say so; the others wait their turn.
+    Rows rows;
+    EXPECT_TRUE(WaitUntil([&] {
+        rows = folder.program->ListRows(folder.window->fileList);
+        const auto checking = std::count_if(
+            rows.begin(), rows.end(), [](const auto& row) { return row.at(1) == L"checking…"; });
+        const auto waiting = std::count_if(rows.begin(), rows.end(),
+                                           [](const auto& row) { return row.at(1) == L"waiting"; });
+        return static_cast<std::size_t>(checking) == atOnce &&
+               static_cast<std::size_t>(checking + waiting) == rows.size();
+    })) << ::testing::PrintToString(rows);
 }
 
 class FolderStopTest : public ProgramTest, public ::testing::WithParamInterface<StopCase> {};
