@@ -2,7 +2,8 @@
 // threads at once, as a folder check calls it. A platform's suite includes this file after
 // runner_contract.hpp, with the same definitions and one more:
 //   - kOwnHandlesAction: the helper's action that writes the handles (or descriptors) it
-//     holds in a form that is the same for every child the runner starts.
+//     holds in a form that is the same for every child the runner starts;
+//   - EndsWhatAStoppedChildStarted(): whether a stop ends what the child started, too.
 
 struct PoolJob {
     std::vector<std::string> actions;
@@ -85,6 +86,10 @@ TEST_P(RunChildTest, APoolCollectsEveryChildWhole) {
 // A stop ends every running child and what it started, at once (the bound only keeps a fault
 // from passing as slowness), and hands back the children that had not started.
 TEST_P(RunChildTest, StoppingAPoolEndsEveryChildItRunsAndWhatTheyStarted) {
+    // Without a unit that holds a child's processes, what a stopped child started outlives it
+    // (under Wine its console host too, holding the test's own output open).
+    if (!EndsWhatAStoppedChildStarted())
+        GTEST_SKIP() << "the child runs alone: what it starts is not ended with it";
     RunningCount running;
     std::atomic<int> ready{0};
     constexpr unsigned kWorkers = 4;

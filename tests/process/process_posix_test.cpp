@@ -180,6 +180,7 @@ protected:
     }
 
     static bool EndsTheChildOnAnException() { return true; }
+    static bool EndsWhatAStoppedChildStarted() { return true; }
 
     // The grandchild the helper told of in `error` is ended with the child, and reaped, by
     // the time the run returns.

@@ -157,6 +157,8 @@ protected:
 
     // Closing the job ends the child; without a job the child is left to its pipes.
     static bool EndsTheChildOnAnException() { return InJob(); }
+    // Only the job ends what a stopped child started.
+    static bool EndsWhatAStoppedChildStarted() { return InJob(); }
 
     // The grandchild the helper told of in `error` has ended as the run returned (no time is
     // given) when it shared the child's job, and runs on otherwise; it is ended either way.
