@@ -200,7 +200,8 @@ private:
     void FolderSaved();
     void LeaveFolderMode();
     void ShowFolderSummary();
-    // The list's rows changed: shown again, the selected file kept selected.
+    // The list's rows changed: shown again, the selected file (its path below the folder) kept
+    // selected.
     void RefreshFileList(const std::string& selectedPath);
     void SelectFileRow(std::optional<std::size_t> row);
     // How each file of a folder is checked: as a single check of it would run now.

@@ -101,7 +101,8 @@ void TForm1::RunFolderChecks() {
             FFolder->WaitForNews(kFolderWaitSlice);
             if (FFolder->TakeFinished()) {
                 const int selected = FileList->Selected();
-                RefreshFileList(selected >= 0 ? FFolder->PathOfRow(selected) : std::string());
+                RefreshFileList(selected >= 0 ? FFolder->Report().Row(selected).path
+                                              : std::string());
             }
             running.Show(FFolder->Report().RunningText());
             Application->ProcessMessages();
@@ -121,7 +122,8 @@ void TForm1::FolderSaved() {
     if (!FFolder || !RecheckOnSaveBox->Checked)
         return;
     const int selected = FileList->Selected();
-    const std::string selectedPath = selected >= 0 ? FFolder->PathOfRow(selected) : std::string();
+    const std::string selectedPath =
+        selected >= 0 ? FFolder->Report().Row(selected).path : std::string();
     if (!FFolder->Scan())
         return;
     RefreshFileList(selectedPath);
@@ -168,9 +170,7 @@ void TForm1::RefreshFileList(const std::string& selectedPath) {
     FileList->RowsChanged();
     if (selectedPath.empty() || !FFolder)
         return;
-    const std::string& root = FFolder->Root();
-    const auto row = FFolder->Report().IndexOf(
-        std::string_view(selectedPath).substr(std::min(selectedPath.size(), root.size() + 1)));
+    const auto row = FFolder->Report().IndexOf(selectedPath);
     if (row && static_cast<int>(*row) != FileList->Selected())
         FileList->SelectRow(static_cast<int>(*row));
 }
@@ -204,7 +204,8 @@ void TForm1::FileListColumnClick(TObject* /*Sender*/, int Column) {
     if (!FFolder || Column < 0)
         return;
     const int selected = FileList->Selected();
-    const std::string selectedPath = selected >= 0 ? FFolder->PathOfRow(selected) : std::string();
+    const std::string selectedPath =
+        selected >= 0 ? FFolder->Report().Row(selected).path : std::string();
     core::FolderReport& report = FFolder->Report();
     report.ClickHeader(Column == 0 ? core::FolderColumn::Path : core::FolderColumn::Summary);
     FileList->SortColumn = Column == 0 ? 0 : 1;
