@@ -3,8 +3,6 @@
 // median of the per-round ratios; the window thread's longest stall while the list fills; the peak
 // memory. The folder is a copy of perl's own library (Debian's perl-modules), made here.
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "Unit1.hpp"
 #include "core/check_pool.hpp"
 #include "core/folder_files.hpp"
+#include "longest_stall.hpp"
 #include "options.hpp"
 #include "platform/project_files.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
@@ -51,25 +50,6 @@ fs::path FileList(const fs::path& folder, const fs::path& listPath, std::size_t&
         list << (folder / file).string() << '\0';
     count = files.files.size();
     return listPath;
-}
-
-// The longest the window's thread went without running its events while `work` ran on it.
-template <class Work> double LongestStall(Work&& work) {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ticks.start(1);
-    last = clock.nsecsElapsed();
-    work();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    return static_cast<double>(longest) / 1e9;
 }
 
 } // namespace
@@ -110,7 +90,7 @@ int main(int argc, char** argv) {
                                  bench::ResetPeak();
                                  double roundStall = 0;
                                  const double seconds = bench::TimeSeconds([&] {
-                                     roundStall = LongestStall([&] {
+                                     roundStall = bench::LongestStall([&] {
                                          form.Button1->Click();
                                          Application->ProcessMessages();
                                      });

@@ -12,12 +12,11 @@
 #include <vector>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include "Unit1.hpp"
 #include "direct_run.hpp"
+#include "longest_stall.hpp"
 #include "options.hpp"
 #include "platform/qt/widget_peer_qt.hpp"
 #include "process_memory.hpp"
@@ -47,26 +46,6 @@ fs::path LongLineScript(const fs::path& folder, std::size_t length, bool toError
     return path;
 }
 
-// The longest the window's thread went without running its events while `work` ran on it:
-// a timer that would fire every millisecond notes each gap between two of its turns.
-template <class Work> double LongestStall(Work&& work) {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0, longest = 0;
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ticks.start(1);
-    last = clock.nsecsElapsed();
-    work();
-    longest = std::max(longest, clock.nsecsElapsed() - last);
-    return static_cast<double>(longest) / 1e9;
-}
-
 void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(widget, &press);
@@ -82,7 +61,7 @@ void LongestStallRow(const std::string& name, const fs::path& script, std::size_
     double worst = 0;
     for (std::size_t round = 0; round < rounds; ++round) {
         Form1->Memo3->SetText({});
-        worst = std::max(worst, LongestStall([] {
+        worst = std::max(worst, bench::LongestStall([] {
                              Form1->Button1->Click();
                              // The pane painted, at its start and at its far end.
                              Application->ProcessMessages();
