@@ -43,6 +43,7 @@ public:
 
 private:
     struct Impl;
+    GatedHandler<> changed_; // where the system's watch is made at the first Watch: its callback
     std::unique_ptr<Impl> impl_;
 };
 

@@ -188,15 +188,18 @@ struct FolderWatch::Impl {
     QTimer settle;
 };
 
-FolderWatch::FolderWatch(GatedHandler<> changed) {
-    qt::EnsureApplication();
-    impl_ = std::make_unique<Impl>(std::move(changed));
-}
+// The system's watcher is made when the first tree is watched: most runs of the program never
+// check a folder.
+FolderWatch::FolderWatch(GatedHandler<> changed) : changed_(std::move(changed)) {}
 
 FolderWatch::~FolderWatch() = default;
 
 bool FolderWatch::Watch(const std::string& root, const std::vector<std::string>& folders,
                         const std::vector<std::string>& files) {
+    if (!impl_) {
+        qt::EnsureApplication();
+        impl_ = std::make_unique<Impl>(changed_);
+    }
     Impl& impl = *impl_;
     const QString rootPath = PathInQt(root);
     // Another tree keeps nothing of the earlier one; the same one keeps its watches and a
@@ -212,11 +215,13 @@ bool FolderWatch::Watch(const std::string& root, const std::vector<std::string>&
 }
 
 void FolderWatch::Stop() {
-    impl_->Stop();
+    if (impl_)
+        impl_->Stop();
 }
 
 const std::string& FolderWatch::Root() const {
-    return impl_->root;
+    static const std::string none;
+    return impl_ ? impl_->root : none;
 }
 
 } // namespace vantrel::platform

@@ -23,18 +23,23 @@ constexpr int kMargin = 3;
 // A fixed-pitch face that writes Japanese (the program's notices are Japanese), else the
 // system's fixed-pitch face. Whatever the face, each character is drawn at its own cell.
 QFont PaneFont(const QFont& like) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const QStringList installed = QFontDatabase::families();
-    for (const QString& family : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")})
-        if (installed.contains(family, Qt::CaseInsensitive)) {
-            font.setFamilies({family});
-            break;
-        }
+    // Looked for once: every pane takes the same face.
+    static const QFont face = [] {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& family : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")})
+            if (installed.contains(family, Qt::CaseInsensitive)) {
+                font.setFamilies({family});
+                break;
+            }
+        font.setStyleHint(QFont::Monospace);
+        return font;
+    }();
+    QFont font = face;
     if (like.pixelSize() > 0)
         font.setPixelSize(like.pixelSize());
     else
         font.setPointSizeF(like.pointSizeF());
-    font.setStyleHint(QFont::Monospace);
     return font;
 }
 
