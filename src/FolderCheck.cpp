@@ -30,19 +30,13 @@ TFileCheck RunFileCheck(const std::string& path, const TFileCheckSettings& setti
     core::CheckRequest request = settings.request;
     request.scriptPath = path;
     check.plan = core::PlanCheck(vantrel::platform::ProjectFileSystem(), request);
-    core::CommandLine commandLine;
-    commandLine.arguments = check.plan.arguments;
-    commandLine.text = core::QuotedCommandLine(commandLine.arguments);
+    const core::CommandLine commandLine = core::CommandLineOf(check.plan.arguments);
     core::ByteStream input(vantrel::platform::StreamMemory());
     core::ByteStream output(vantrel::platform::StreamMemory());
     core::ByteStream error(vantrel::platform::StreamMemory());
-    vantrel::platform::ChildRunControl control;
-    control.errorLimit = settings.errorLimit;
-    control.errorMeasure = settings.errorMeasure;
-    control.outputLimit = settings.outputLimit;
+    vantrel::platform::ChildRunControl control = settings.limits;
     control.whileWaiting = stopAsked;
-    if (vantrel::platform::ProjectFileSystem().IsFolder(check.plan.workingFolder))
-        control.workingFolder = check.plan.workingFolder;
+    control.workingFolder = core::FolderToRunIn(vantrel::platform::ProjectFileSystem(), check.plan);
     const auto run = vantrel::platform::RunChild(commandLine, input, output, error, control);
     if (!run.launched) {
         check.outcome.summary = {texts::kSummaryLaunchFailed, core::SummaryColour::Red};
@@ -152,18 +146,6 @@ bool TFolderCheck::Scan() {
         }
     }
     return changed;
-}
-
-void TFolderCheck::CheckAll() {
-    for (std::size_t row = 0; row < report_.Size(); ++row) {
-        const core::FolderRow& line = report_.Row(row);
-        if (line.state == core::FileState::NotReadable)
-            continue;
-        const std::string path = line.path;
-        checks_.erase(path);
-        report_.Reset(path);
-        Submit(path);
-    }
 }
 
 void TFolderCheck::Submit(const std::string& relative) {

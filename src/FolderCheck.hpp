@@ -20,6 +20,7 @@
 #include "core/perl_diagnostics.hpp"
 #include "core/perl_messages.hpp"
 #include "platform/forms.hpp"
+#include "platform/process.hpp"
 
 // What a folder check keeps of one file's check: what the result pane shows when its row is
 // selected, and how it ran.
@@ -38,9 +39,7 @@ struct TFileCheck {
 struct TFileCheckSettings {
     vantrel::core::CheckRequest request; // all but the script's path
     const vantrel::core::DiagnosticCatalogue* catalogue = nullptr;
-    std::size_t errorLimit = 0; // as the runner's limits of a single check
-    std::function<std::size_t(std::string_view)> errorMeasure;
-    std::size_t outputLimit = 0;
+    vantrel::platform::ChildRunControl limits; // as a single check's: what the panes hold
 };
 
 // Runs the check of the file `path` (absolute) on the calling thread, as a single check runs,
@@ -72,8 +71,6 @@ public:
     // theirs, and of the others those whose stamp changed since their check are checked again.
     // Returns whether any row changed.
     bool Scan();
-    // Every file checked again.
-    void CheckAll();
 
     // Whether checks wait, run, or have finished without being taken.
     bool Busy() const;

@@ -18,9 +18,8 @@ using vantrel::core::DiagnosticCatalogue;
 
 // A value of the interpreter's configuration: its own answer, or nothing.
 std::optional<std::string> InterpreterConfig(const std::string& interpreter, const char* key) {
-    vantrel::core::CommandLine command;
-    command.arguments = {interpreter, "-MConfig", "-e", std::string("print $Config{") + key + "}"};
-    command.text = vantrel::core::QuotedCommandLine(command.arguments);
+    const vantrel::core::CommandLine command = vantrel::core::CommandLineOf(
+        {interpreter, "-MConfig", "-e", std::string("print $Config{") + key + "}"});
     ByteStream input(vantrel::platform::StreamMemory());
     ByteStream output(vantrel::platform::StreamMemory());
     ByteStream error(vantrel::platform::StreamMemory());

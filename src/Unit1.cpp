@@ -259,18 +259,23 @@ std::vector<std::string> TForm1::InterpreterCandidates() const {
         vantrel::platform::SystemPathStyle());
 }
 
+vantrel::core::CheckRequest TForm1::RequestFor(const std::string& Interpreter) const {
+    vantrel::core::CheckRequest request;
+    request.option = ComboBox1->Text();
+    request.interpreter = Interpreter;
+    request.home = vantrel::platform::UserHomeFolder().value_or("");
+    request.perl5lib = vantrel::platform::EnvironmentPerl5Lib();
+    request.style = vantrel::platform::SystemPathStyle();
+    return request;
+}
+
 vantrel::core::CheckPlan TForm1::PlanOf(const std::string& Path,
                                         const std::string& Interpreter) const {
     namespace core = vantrel::core;
     namespace platform = vantrel::platform;
-    const core::PathStyle& style = platform::SystemPathStyle();
-    core::CheckRequest request;
+    core::CheckRequest request = RequestFor(Interpreter);
     request.scriptPath = platform::AbsolutePath(Path);
-    request.option = ComboBox1->Text();
-    request.interpreter = Interpreter;
-    request.home = platform::UserHomeFolder().value_or("");
-    request.perl5lib = platform::EnvironmentPerl5Lib();
-    request.style = style;
+    const core::PathStyle& style = request.style;
     const core::ProjectFiles& files = platform::ProjectFileSystem();
     core::CheckPlan plan = core::PlanCheck(files, request);
     // A carton folder's modules with compiled parts lie below the interpreter's architecture
@@ -297,9 +302,8 @@ TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
         const std::vector<std::string> candidates = InterpreterCandidates();
         for (std::size_t candidate = 0;; ++candidate) {
             result.plan = PlanOf(Path, candidates[candidate]);
-            vantrel::core::CommandLine commandLine;
-            commandLine.arguments = result.plan.arguments;
-            commandLine.text = vantrel::core::QuotedCommandLine(commandLine.arguments);
+            const vantrel::core::CommandLine commandLine =
+                vantrel::core::CommandLineOf(result.plan.arguments);
             try {
                 result.exitCode =
                     GrabStdOut(commandLine, inputStream, outputStream, errorStream, result);
@@ -341,9 +345,7 @@ std::size_t NoticeRoom() {
 }
 } // namespace
 
-int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream& InputStream,
-                       ByteStream& OutputStream, ByteStream& ErrorStream, TCheckResult& Result) {
-    TCheckRunning running(*this);
+vantrel::platform::ChildRunControl TForm1::CheckLimits() const {
     vantrel::platform::ChildRunControl control;
     // Standard error goes to the result pane: more than it can show ends the check. It is
     // measured as the pane will hold it, and room is kept for the notices, so that what was
@@ -354,10 +356,15 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
     control.errorLimit = capacity > NoticeRoom() ? capacity - NoticeRoom() : 1;
     control.errorMeasure = TMemo::RoomOfChildOutput;
     control.outputLimit = Memo2->CapacityInBytes() / 3;
-    // A script whose folder does not exist is checked from this program's own folder: the
-    // interpreter then says that it cannot open it.
-    if (vantrel::platform::ProjectFileSystem().IsFolder(Result.plan.workingFolder))
-        control.workingFolder = Result.plan.workingFolder;
+    return control;
+}
+
+int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream& InputStream,
+                       ByteStream& OutputStream, ByteStream& ErrorStream, TCheckResult& Result) {
+    TCheckRunning running(*this);
+    vantrel::platform::ChildRunControl control = CheckLimits();
+    control.workingFolder =
+        vantrel::core::FolderToRunIn(vantrel::platform::ProjectFileSystem(), Result.plan);
     // The window lives while the child runs: its events are handled between two waits. The
     // runner's first look comes at once: the window's first check shows itself there (at
     // start-up the window has yet to paint), a later one from the second look on, so that a

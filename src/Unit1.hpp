@@ -17,6 +17,7 @@
 #include "core/perl_diagnostics.hpp"
 #include "core/perl_messages.hpp"
 #include "platform/forms.hpp"
+#include "platform/process.hpp"
 
 // Raised when the interpreter cannot be started at all.
 class ELaunchFailed : public vantrel::Exception {
@@ -185,6 +186,11 @@ private:
 
     // The interpreters a check tries in turn: the one the settings name, else the usual ones.
     std::vector<std::string> InterpreterCandidates() const;
+    // What a check with `Interpreter` is asked to do, but for the script's path: the option,
+    // the user's home folder, PERL5LIB and the system's path style.
+    vantrel::core::CheckRequest RequestFor(const std::string& Interpreter) const;
+    // The runner's limits of a check: what the panes can hold.
+    vantrel::platform::ChildRunControl CheckLimits() const;
     // How a check of `Path` runs with `Interpreter`: its project's include folders, working
     // folder and taint switch.
     vantrel::core::CheckPlan PlanOf(const std::string& Path, const std::string& Interpreter) const;

@@ -39,18 +39,11 @@ TFileCheckSettings TForm1::FolderSettings() {
             break;
         }
     }
-    core::CheckRequest& request = settings.request;
-    request.option = ComboBox1->Text();
-    request.interpreter = interpreter;
-    request.home = vantrel::platform::UserHomeFolder().value_or("");
-    request.perl5lib = vantrel::platform::EnvironmentPerl5Lib();
-    request.style = vantrel::platform::SystemPathStyle();
+    settings.request = RequestFor(interpreter);
     // Asked here, once: the checks on other threads only use what this one found.
-    request.archname = archname;
+    settings.request.archname = archname;
     settings.catalogue = CatalogueSource ? CatalogueSource(interpreter) : nullptr;
-    settings.errorLimit = Memo3->CapacityInBytes();
-    settings.errorMeasure = TMemo::RoomOfChildOutput;
-    settings.outputLimit = Memo2->CapacityInBytes() / 3;
+    settings.limits = CheckLimits();
     return settings;
 }
 

@@ -92,4 +92,8 @@ std::string DescribePlan(const CheckPlan& plan) {
     return text;
 }
 
+std::string FolderToRunIn(const ProjectFiles& files, const CheckPlan& plan) {
+    return files.IsFolder(plan.workingFolder) ? plan.workingFolder : std::string();
+}
+
 } // namespace vantrel::core

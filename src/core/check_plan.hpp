@@ -42,6 +42,10 @@ struct CheckPlan {
 // kPackageLineLimit of a module; never fails: what cannot be read is taken as absent.
 CheckPlan PlanCheck(const ProjectFiles& files, const CheckRequest& request);
 
+// The folder the check of `plan` starts in: its working folder, or empty (this program's own)
+// when that folder does not exist, so that the interpreter says it cannot open the script.
+std::string FolderToRunIn(const ProjectFiles& files, const CheckPlan& plan);
+
 // The interpreters to try, in order, until one starts: the configured one alone when there
 // is one; else "perl", and on Windows then the usual installation folders (Strawberry Perl,
 // ActivePerl 64-bit, ActivePerl).

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/pane_text.hpp"
 #include "core/utf8_cut.hpp"
 
 namespace vantrel::core {
@@ -188,10 +189,8 @@ PaneCharacter PaneDocument::CharacterAt(std::string_view line, std::size_t colum
         if (byte == '\t') {
             character.tab = true;
             character.cells = kTabCells - cell % kTabCells;
-        } else if (byte < 0x20) {
-            character.shown = 0x2400 + byte;
-        } else if (byte == 0x7F) {
-            character.shown = 0x2421;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            character.shown = ControlPicture(byte);
         }
         return character;
     }

@@ -55,8 +55,11 @@ std::string WithControlPictures(std::string_view text) {
     for (const char byte : text) {
         const auto code = static_cast<unsigned char>(byte);
         if (code < 0x20) {
-            shown += "\xE2\x90";
-            shown += static_cast<char>(0x80 + code);
+            // A picture is three bytes of UTF-8.
+            const char32_t picture = ControlPicture(code);
+            shown += static_cast<char>(0xE0 | (picture >> 12));
+            shown += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
+            shown += static_cast<char>(0x80 | (picture & 0x3F));
         } else {
             shown += byte;
         }

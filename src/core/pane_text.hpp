@@ -16,6 +16,11 @@ std::string PaneTextFromBytes(std::string_view bytes);
 // output is not copied again.
 std::string IntoPaneText(std::string bytes);
 
+// The sign of the control character `byte` (below 0x20, or DEL): its picture, U+2400 and on.
+constexpr char32_t ControlPicture(unsigned char byte) {
+    return byte == 0x7F ? char32_t{0x2421} : char32_t{0x2400} + byte;
+}
+
 // `text` with each control character (below U+0020: a line break, a tab, ESC) as its picture
 // (U+2400 and on), as the pane shows one: a file name that holds one stays on one line.
 std::string WithControlPictures(std::string_view text);

@@ -2,8 +2,16 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace vantrel::core {
+
+CommandLine CommandLineOf(std::vector<std::string> arguments) {
+    CommandLine commandLine;
+    commandLine.text = QuotedCommandLine(arguments);
+    commandLine.arguments = std::move(arguments);
+    return commandLine;
+}
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/check_command.hpp"
+
 namespace vantrel::core {
 
 // `arguments` joined by single spaces. An argument that is empty or holds a space, a tab, a
@@ -16,5 +18,8 @@ namespace vantrel::core {
 // file name holds no quote, so for it the rule comes down to quotes around blanks, which is
 // how the system finds the program too. Text is copied byte for byte, so UTF-8 stays UTF-8.
 std::string QuotedCommandLine(const std::vector<std::string>& arguments);
+
+// The command line of `arguments`: the arguments, and their text as QuotedCommandLine joins it.
+CommandLine CommandLineOf(std::vector<std::string> arguments);
 
 } // namespace vantrel::core

@@ -43,7 +43,7 @@ public:
 
 private:
     struct Impl;
-    GatedHandler<> changed_; // where the system's watch is made at the first Watch: its callback
+    GatedHandler<> changed_; // the callback, kept until the first Watch makes the system's watch
     std::unique_ptr<Impl> impl_;
 };
 

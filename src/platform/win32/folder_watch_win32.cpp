@@ -141,22 +141,27 @@ struct FolderWatch::Impl {
     std::thread worker;
 };
 
-FolderWatch::FolderWatch(GatedHandler<> changed)
-    : impl_(std::make_unique<Impl>(std::move(changed))) {}
+// The watch's window and thread are made when the first tree is watched: most runs of the
+// program never check a folder.
+FolderWatch::FolderWatch(GatedHandler<> changed) : changed_(std::move(changed)) {}
 
 FolderWatch::~FolderWatch() = default;
 
 bool FolderWatch::Watch(const std::string& root, const std::vector<std::string>& folders,
                         const std::vector<std::string>& /*files*/) {
+    if (!impl_)
+        impl_ = std::make_unique<Impl>(changed_);
     return impl_->Watch(root, folders);
 }
 
 void FolderWatch::Stop() {
-    impl_->Stop();
+    if (impl_)
+        impl_->Stop();
 }
 
 const std::string& FolderWatch::Root() const {
-    return impl_->root;
+    static const std::string none;
+    return impl_ ? impl_->root : none;
 }
 
 } // namespace vantrel::platform
