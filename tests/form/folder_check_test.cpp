@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "FolderCheck.hpp"
@@ -122,6 +123,32 @@ TEST_F(FolderCheckTest, StopEndsTheChecksAndLeavesTheRestNotChecked) {
     EXPECT_EQ(form->StatusLabel->Text(),
               "43 files: 0 OK, 0 with warnings, 0 with errors, 43 not checked");
     EXPECT_EQ(form->Button1->Text(), texts::kCheckCaption);
+}
+
+// Kept checked: after a change under the folder, a saved file is checked again, a new one gets
+// a row and a deleted one loses its row, and nothing else is checked again; a change while a
+// box is up waits for the box to go.
+TEST_F(FolderCheckTest, ChangesUnderTheFolderAreCheckedOnceNoBoxIsUp) {
+    CheckFolder();
+    EXPECT_EQ(headless::GetState().watchedRoot, folder.string());
+    const std::size_t checksBefore = Fake().commandLines.size();
+    std::ofstream(folder / "a.pl") << "1;\n# saved again, longer\n";
+    std::ofstream(folder / "new.pl") << "1;\n";
+    fs::remove(folder / "b.pm");
+    std::optional<TApplication::TBoxShowing> box(std::in_place, *Application);
+    headless::AnnounceFolderChange();
+    RunQueued();
+    EXPECT_EQ(Fake().commandLines.size(), checksBefore) << "not while the box is up";
+    box.reset();
+    RunQueued();
+    std::set<std::string> checkedAgain;
+    for (std::size_t i = checksBefore; i < Fake().commandLines.size(); ++i)
+        checkedAgain.insert(Fake().commandLines[i].arguments.back());
+    EXPECT_EQ(checkedAgain,
+              (std::set<std::string>{(folder / "a.pl").string(), (folder / "new.pl").string()}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"a.pl\tsyntax OK", "lib/c.t\t1 error",
+                                                "new.pl\tsyntax OK"}));
+    EXPECT_EQ(form->StatusLabel->Text(), "3 files: 2 OK, 0 with warnings, 1 with errors");
 }
 
 // A folder dropped on the window, or chosen with Open Folder, is checked as one typed is.
