@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/qt/banded_paint_qt.hpp"
 #include "platform/qt/text_qt.hpp"
 
 namespace vantrel::platform::qt {
@@ -51,6 +52,7 @@ QString CharacterText(char32_t c) {
 
 PaneView::PaneView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::IBeamCursor);
