@@ -116,13 +116,25 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStopGraceMilliseconds = 500;
 constexpr auto kWaitSlice = std::chrono::milliseconds(kWaitSliceMilliseconds);
 // How long the output pipes are left to gather between two reads, after a read that found
-// less than this (see Transfer::Run).
-constexpr int kGatherMilliseconds = 2;
+// less than this (see Transfer::Run), and how often the pipes are looked at meanwhile.
+constexpr auto kGatherTime = std::chrono::milliseconds(2);
+constexpr auto kGatherLook = std::chrono::microseconds(250);
 constexpr std::size_t kGatherBelowBytes = std::size_t{16} << 10;
 
-int MillisecondsUntil(Clock::time_point when) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+// The time left until `when`, as poll() takes it: never negative.
+timespec TimeUntil(Clock::time_point when) {
+    const auto left =
+        std::max(std::chrono::nanoseconds(when - Clock::now()), std::chrono::nanoseconds(0));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    return {static_cast<time_t>(seconds.count()), static_cast<long>((left - seconds).count())};
+}
+
+// How many bytes a pipe holds; 0 when that cannot be told.
+std::size_t BytesHeld(const UniqueFd& fd) {
+    int held = 0;
+    if (!fd || ::ioctl(fd.Get(), FIONREAD, &held) != 0)
+        return 0;
+    return static_cast<std::size_t>(std::max(held, 0));
 }
 
 ssize_t ReadRetrying(int fd, char* buffer, std::size_t count) {
@@ -231,9 +243,12 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const CheckProcess& child
     // while the child's end and the input are still watched: the output gathers in the pipes
     // (a megabyte of room each) and comes in a few large reads instead of one a line, and the
     // child is spared the wake-up of this thread that each of its writes would otherwise
-    // cost, which slowed a child writing line by line by a tenth. A child that writes in
-    // large blocks is read at once, as it writes.
+    // cost, which slowed a child writing line by line by a tenth. The pipes are looked at
+    // every kGatherLook meanwhile, and the moment one holds a large read the gathering ends:
+    // a child that has begun a large write (whose first read found only its first page) is
+    // read at once, instead of waiting in a full pipe for the rest of the moment.
     bool gathering = false;
+    Clock::time_point gatherEnd;
     for (;;) {
         if (Clock::now() >= nextLook) {
             if (control_.whileWaiting && !stopRequested_ && control_.whileWaiting()) {
@@ -244,16 +259,25 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const CheckProcess& child
         if (stopRequested_ || error_.limit.overflowed) {
             EndCheck(child);
         }
-        int timeout = control_.whileWaiting ? MillisecondsUntil(nextLook) : -1;
-        if (gathering) {
-            timeout = timeout < 0 ? kGatherMilliseconds : std::min(timeout, kGatherMilliseconds);
+        if (gathering && (Clock::now() >= gatherEnd || BytesHeld(output_.fd) >= kGatherBelowBytes ||
+                          BytesHeld(error_.fd) >= kGatherBelowBytes)) {
+            gathering = false;
         }
+        std::optional<Clock::time_point> wakeAt;
+        if (control_.whileWaiting) {
+            wakeAt = nextLook;
+        }
+        if (gathering) {
+            wakeAt = std::min(wakeAt.value_or(Clock::time_point::max()),
+                              std::min(gatherEnd, Clock::now() + kGatherLook));
+        }
+        const timespec timeout = wakeAt ? TimeUntil(*wakeAt) : timespec{};
         // A closed pipe, or one left to gather, is -1 here, which poll() passes over.
         fds[kWatch] = {watch.Fd(), POLLIN, 0};
         fds[kOutput] = {gathering ? -1 : output_.fd.Get(), POLLIN, 0};
         fds[kError] = {gathering ? -1 : error_.fd.Get(), POLLIN, 0};
         fds[kInput] = {input_.Get(), POLLOUT, 0};
-        if (::poll(fds, kCount, timeout) < 0) {
+        if (::ppoll(fds, kCount, wakeAt ? &timeout : nullptr, nullptr) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -267,7 +291,10 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const CheckProcess& child
                 anyRead = true;
             }
         }
-        gathering = anyRead && mostRead < kGatherBelowBytes;
+        if (anyRead && mostRead < kGatherBelowBytes) {
+            gathering = true;
+            gatherEnd = Clock::now() + kGatherTime;
+        }
         if ((fds[kInput].revents & (POLLOUT | POLLHUP | POLLERR)) != 0) {
             Feed();
         }
