@@ -17,6 +17,7 @@
 #include "core/shell_quote.hpp"
 #include "core/text_format.hpp"
 #include "core/texts.hpp"
+#include "platform/child_output_text.hpp"
 #include "platform/clipboard.hpp"
 #include "platform/com.hpp"
 #include "platform/file_watch.hpp"
@@ -313,17 +314,22 @@ TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
                     throw;
             }
         }
-        if (result.failure != TCheckFailure::None)
-            return result;
-        result.outputBytes = outputStream.Size() + errorStream.Size();
-        outputStream.SetPosition(0);
-        errorStream.SetPosition(0);
-        Memo2->Lines.LoadFromStream(outputStream);
-        Memo3->Lines.LoadFromStream(errorStream);
-        if (result.captureFailed)
-            Memo3->Lines.Add(texts::kCaptureFailedNotice);
-        if (result.stopped)
-            Memo3->Lines.Add(texts::kCheckStoppedNotice);
+        if (result.failure == TCheckFailure::None) {
+            result.outputBytes = outputStream.Size() + errorStream.Size();
+            if (vantrel::platform::ChildOutputIsItsText()) {
+                Memo2->Lines.TakeDocument(result.outputPane.Take());
+                Memo3->Lines.TakeDocument(result.errorPane.Take());
+            } else {
+                outputStream.SetPosition(0);
+                errorStream.SetPosition(0);
+                Memo2->Lines.LoadFromStream(outputStream);
+                Memo3->Lines.LoadFromStream(errorStream);
+            }
+            if (result.captureFailed)
+                Memo3->Lines.Add(texts::kCaptureFailedNotice);
+            if (result.stopped)
+                Memo3->Lines.Add(texts::kCheckStoppedNotice);
+        }
     } catch (const ELaunchFailed&) {
         result.failure = TCheckFailure::LaunchFailed;
     } catch (const std::exception&) {
@@ -331,6 +337,9 @@ TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
         result.failure = TCheckFailure::Error;
         result.error = std::current_exception();
     }
+    // What a check that shows nothing made of its output goes with it.
+    result.outputPane.Take();
+    result.errorPane.Take();
     return result;
 }
 
@@ -380,6 +389,15 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
         Application->ProcessMessages();
         return stopAsked();
     };
+    // The panes' texts are made as the interpreter writes, where its output is its text:
+    // when it ends, only its messages are left to tell apart.
+    if (vantrel::platform::ChildOutputIsItsText())
+        control.whenKept = [&Result](vantrel::platform::ChildStream stream,
+                                     std::string_view bytes) {
+            (stream == vantrel::platform::ChildStream::Output ? Result.outputPane
+                                                              : Result.errorPane)
+                .Add(bytes);
+        };
     const auto run =
         vantrel::platform::RunChild(CommandLine, InputStream, OutputStream, ErrorStream, control);
     FCheckedBefore = true;

@@ -14,6 +14,7 @@
 #include "core/check_plan.hpp"
 #include "core/check_summary.hpp"
 #include "core/exceptions.hpp"
+#include "core/pane_text_builder.hpp"
 #include "core/perl_diagnostics.hpp"
 #include "core/perl_messages.hpp"
 #include "platform/forms.hpp"
@@ -67,6 +68,9 @@ struct TCheckResult {
     bool captureFailed = false; // waiting on the interpreter failed: its messages may be cut
     int exitCode = -1;
     std::size_t outputBytes = 0; // what the interpreter wrote, both streams
+    // The panes' texts, made as the interpreter wrote where its output is its text (see
+    // platform::ChildOutputIsItsText); the panes take them once it has ended.
+    vantrel::core::PaneTextBuilder outputPane, errorPane;
     // The messages the result pane shows, and their summary beside its label.
     std::vector<vantrel::core::PerlMessage> messages;
     vantrel::core::CheckSummary summary;

@@ -13,6 +13,8 @@ namespace {
 
 // How far apart the marks of a long line are, in bytes.
 constexpr std::size_t kMarkSpacing = 4096;
+// The most bytes a UTF-8 character takes.
+constexpr std::size_t kLongestUtf8 = 4;
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -112,9 +114,15 @@ void PaneDocument::SetText(std::string text) {
         std::vector<std::uint32_t>().swap(starts_);
     starts_.clear();
     marks_.clear();
-    widestCells_ = 0;
+    widestCells_ = widestEndedCells_ = 0;
     anchor_ = caret_ = {};
-    IndexFrom(0);
+    IndexFrom(0, Mark{});
+}
+
+std::string PaneDocument::ReleaseText() {
+    std::string text = std::move(text_);
+    SetText({});
+    return text;
 }
 
 void PaneDocument::Append(std::string_view more) {
@@ -122,31 +130,43 @@ void PaneDocument::Append(std::string_view more) {
         throw std::length_error("pane text too long");
     const std::size_t lastLine = starts_.size() - 1;
     const std::size_t from = starts_.back();
+    // A long last line goes on from its last mark, so that a line that comes in pieces is
+    // walked once. A mark among the text's last bytes may stand inside a character whose rest
+    // comes now (its first bytes were taken for stray ones): it goes, and so do those after it.
+    Mark resume;
+    if (const auto found = marks_.find(lastLine); found != marks_.end()) {
+        std::vector<Mark>& marks = found->second;
+        while (!marks.empty() && from + marks.back().column + kLongestUtf8 > text_.size())
+            marks.pop_back();
+        if (marks.empty())
+            marks_.erase(found);
+        else
+            resume = marks.back();
+    }
     text_.append(more);
     starts_.pop_back();
-    marks_.erase(lastLine);
-    IndexFrom(from);
+    IndexFrom(from, resume);
 }
 
-// Indexes the lines from `offset` (a line's start) to the end: their starts, their widths and
-// the marks of long lines.
-void PaneDocument::IndexFrom(std::size_t offset) {
+void PaneDocument::IndexFrom(std::size_t offset, Mark resume) {
     const char* const data = text_.data();
     const std::size_t size = text_.size();
     std::size_t start = offset;
     while (true) {
         starts_.push_back(static_cast<std::uint32_t>(start));
-        const void* found = std::memchr(data + start, '\n', size - start);
+        // A line that goes on has no break before where it went on from.
+        const std::size_t searchFrom = start + resume.column;
+        const void* found = std::memchr(data + searchFrom, '\n', size - searchFrom);
         const std::size_t end =
             found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - data)
                              : size;
         const std::string_view line(data + start, end - start);
-        std::size_t cells = 0;
+        std::size_t cells = resume.cell;
         std::vector<Mark>* marks = nullptr;
-        std::size_t nextMark = kMarkSpacing;
+        std::size_t nextMark = resume.column + kMarkSpacing;
         if (line.size() > kMarkSpacing)
             marks = &marks_[starts_.size() - 1];
-        for (std::size_t column = 0; column < line.size();) {
+        for (std::size_t column = resume.column; column < line.size();) {
             const std::size_t plain = PrintableAsciiRun(
                 line.data() + column,
                 std::min(line.size(), marks != nullptr ? nextMark : line.size()) - column);
@@ -163,9 +183,13 @@ void PaneDocument::IndexFrom(std::size_t offset) {
                 nextMark = column + kMarkSpacing;
             }
         }
-        widestCells_ = std::max(widestCells_, cells);
-        if (found == nullptr)
+        resume = {};
+        if (found == nullptr) {
+            // The last line may still grow: the widest ended line is kept apart from it.
+            widestCells_ = std::max(widestEndedCells_, cells);
             break;
+        }
+        widestEndedCells_ = std::max(widestEndedCells_, cells);
         start = end + 1;
     }
 }

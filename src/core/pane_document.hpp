@@ -52,9 +52,11 @@ public:
     // selection goes to the start. Costs one pass over the text.
     void SetText(std::string text);
     // Appends `more` to the text, as SetText(Text() + more) would, indexing only the new
-    // part; the selection stays.
+    // part (a long last line goes on from its last mark); the selection stays.
     void Append(std::string_view more);
     const std::string& Text() const { return text_; }
+    // Hands the text over; the document is left empty.
+    std::string ReleaseText();
 
     // At least one: an empty text has one empty line, as does a text ending in "\n" after
     // its last line.
@@ -115,11 +117,14 @@ private:
     };
     Mark MarkBeforeColumn(std::size_t line, std::size_t column) const;
     Mark MarkBeforeCell(std::size_t line, std::size_t cell) const;
-    void IndexFrom(std::size_t offset);
+    // Indexes the lines from `offset` (a line's start) to the end, the first of them from
+    // `resume` on (a character boundary in it, with its cell, where its marks end).
+    void IndexFrom(std::size_t offset, Mark resume);
 
     std::string text_;
     std::vector<std::uint32_t> starts_; // where each line begins in text_
     std::size_t widestCells_ = 0;
+    std::size_t widestEndedCells_ = 0; // the widest of the lines before the last
     // For each line longer than a mark's spacing, a character boundary near each multiple of
     // it, with its cell: finding a place in a line of millions of characters walks at most
     // one spacing from a mark.

@@ -16,4 +16,9 @@ std::string TextOfChildOutput(std::string_view bytes);
 // three bytes of UTF-8.
 std::size_t MostTextOfChildOutput(std::string_view bytes);
 
+// Whether TextOfChildOutput takes the bytes as they are, so that the text of an output can be
+// made piece by piece as it comes: on Linux; not on Windows, where a character of the code
+// page may be cut between two pieces.
+bool ChildOutputIsItsText();
+
 } // namespace vantrel::platform

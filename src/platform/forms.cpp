@@ -109,6 +109,17 @@ void TMemoLines::LoadFromStream(vantrel::core::ByteStream& stream) {
         memo_.SetText(text);
 }
 
+void TMemoLines::TakeDocument(vantrel::core::PaneDocument&& document) {
+    RefuseOverCapacity(document.Text().size());
+    std::string scratch;
+    if (document.Text() == memo_.TextView(scratch))
+        return;
+    if (memo_.Peer())
+        memo_.Peer()->TakeDocument(std::move(document));
+    else
+        memo_.SetText(document.Text());
+}
+
 const std::string& TMemo::TextView(std::string& scratch) const {
     if (Peer())
         if (const std::string* held = Peer()->HeldText())

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/byte_stream.hpp"
+#include "core/pane_document.hpp"
 #include "platform/event_gate.hpp"
 
 class TObject {
@@ -81,6 +82,10 @@ public:
 
     // Takes `text` as SetText does, without a copy where the peer keeps it.
     virtual void TakeText(std::string&& text) { SetText(text); }
+    // Takes a pane's text with its index made already, as TakeText takes the text.
+    virtual void TakeDocument(vantrel::core::PaneDocument&& document) {
+        TakeText(document.ReleaseText());
+    }
     // Appends `more` to the text, as SetText(Text() + more) would, without going over what is
     // there already where the peer can.
     virtual void AppendText(std::string_view more) { SetText(Text() + std::string(more)); }
@@ -235,6 +240,9 @@ public:
     // becomes the new position). Raises EInvalidOperation, leaving the pane as it was, when
     // the text is larger than the pane takes.
     void LoadFromStream(vantrel::core::ByteStream& stream);
+    // Replaces the pane's text with the document's, made as LoadFromStream would make it of
+    // the stream's bytes (see core::PaneTextBuilder), and refused as it refuses one.
+    void TakeDocument(vantrel::core::PaneDocument&& document);
     // Appends one line as the pane's new last line.
     void Add(const std::string& line);
 

@@ -27,6 +27,9 @@ struct ChildRun {
     bool errorOverflow = false; // standard error grew past its limit, so the child was ended
 };
 
+// One of the child's output streams.
+enum class ChildStream { Output, Error };
+
 // What the caller asks of a run beyond collecting the streams.
 struct ChildRunControl {
     // Standard error past this many bytes ends the child at once (errorOverflow); what it
@@ -43,6 +46,10 @@ struct ChildRunControl {
     std::function<bool()> whileWaiting;
     // The folder the child starts in (UTF-8); empty: this program's own.
     std::string workingFolder;
+    // Called with each piece of standard output and of standard error as it is kept (what the
+    // limits let through), in the order of each stream, once the piece is in its stream: the
+    // caller can make its text while the child runs. Null: nobody is told.
+    std::function<void(ChildStream, std::string_view)> whenKept;
 };
 
 // Starts `commandLine` as a hidden child, feeds it `input` from its position to its end, then

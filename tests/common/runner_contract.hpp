@@ -65,6 +65,20 @@ TEST_P(RunChildTest, FeedsTheInputFromItsPositionToItsEndThenClosesIt) {
     }
 }
 
+// What the runner told the caller it kept of each stream, piece by piece.
+struct Told {
+    std::string output;
+    std::string error;
+};
+
+// `control` that appends each piece the runner tells of to `told`.
+inline ChildRunControl Telling(Told& told, ChildRunControl control = {}) {
+    control.whenKept = [&told](ChildStream stream, std::string_view bytes) {
+        (stream == ChildStream::Output ? told.output : told.error).append(bytes);
+    };
+    return control;
+}
+
 TEST_P(RunChildTest, CollectsBothStreamsWholeAndInOrder) {
     const std::string output = PatternBytes(PatternStream::Output, kMiB);
     const std::string error = PatternBytes(PatternStream::Error, kMiB);
@@ -73,10 +87,15 @@ TEST_P(RunChildTest, CollectsBothStreamsWholeAndInOrder) {
     // size and an odd size that never lines up with a transfer.
     for (const std::size_t chunk : {kMiB, std::size_t{65536}, std::size_t{997}}) {
         SCOPED_TRACE("chunks of " + std::to_string(chunk));
-        const auto outcome = Run({"both=" + std::to_string(kMiB) + "/" + std::to_string(chunk)});
+        Told told;
+        const auto outcome = Run({"both=" + std::to_string(kMiB) + "/" + std::to_string(chunk)}, "",
+                                 0, Telling(told));
         EXPECT_EQ(outcome.run.exitCode, 0);
         EXPECT_EQ(FirstDifference(outcome.output, output), "none");
         EXPECT_EQ(FirstDifference(outcome.error, error), "none");
+        // Each piece was told as it was kept: the pieces make the streams.
+        EXPECT_EQ(FirstDifference(told.output, output), "none");
+        EXPECT_EQ(FirstDifference(told.error, error), "none");
     }
 }
 
@@ -211,15 +230,21 @@ TEST_P(RunChildTest, StreamLimitsBoundWhatIsKept) {
     control.errorLimit = kMiB;
     control.outputLimit = kMiB;
     // Without the limit this child would write for ever (in practice: 1 TB).
-    const Outcome flood = Run({"say=before", "err=1000000000000/65536"}, "", 0, control);
+    Told told;
+    const Outcome flood =
+        Run({"say=before", "err=1000000000000/65536"}, "", 0, Telling(told, control));
+    EXPECT_EQ(told.error, flood.error) << "only what is kept is told";
     EXPECT_TRUE(flood.run.errorOverflow);
     EXPECT_FALSE(flood.run.stopped);
     EXPECT_LE(flood.error.size(), kMiB);
     EXPECT_EQ(flood.error, PatternBytes(PatternStream::Error, flood.error.size()));
     EXPECT_EQ(flood.output, "before");
 
+    told = {};
     const Outcome output =
-        Run({"out=" + std::to_string(4 * kMiB) + "/65536", "shout=done", "exit=3"}, "", 0, control);
+        Run({"out=" + std::to_string(4 * kMiB) + "/65536", "shout=done", "exit=3"}, "", 0,
+            Telling(told, control));
+    EXPECT_EQ(told.output, output.output) << "only what is kept is told";
     EXPECT_FALSE(output.run.errorOverflow);
     EXPECT_FALSE(output.run.stopped);
     EXPECT_EQ(output.run.exitCode, 3);

@@ -127,6 +127,37 @@ TEST(PaneDocument, ALongLineIsEnteredAnywhere) {
     EXPECT_EQ(word.second, document.LineEnd(1));
 }
 
+// A long line that comes in pieces, cut anywhere (inside a character too), is indexed as the
+// whole line is at once, though each piece goes on from where the last one left off.
+TEST(PaneDocument, ALongLineAppendedInPiecesIsIndexedAsAWhole) {
+    std::string line;
+    for (int i = 0; i < 60000; ++i)
+        line += i % 7 == 0 ? "日" : i % 11 == 0 ? "\t" : i % 13 == 0 ? "\xff" : "z";
+    // Wide characters only: some of them cross the places where marks fall.
+    for (int i = 0; i < 10000; ++i)
+        line += "日";
+    const std::string text = "first\n" + line + "\nlast";
+    PaneDocument whole;
+    whole.SetText(text);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{4095},
+                                    std::size_t{4097}, std::size_t{65537}}) {
+        PaneDocument appended;
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            appended.Append(std::string_view(text).substr(at, piece));
+        ASSERT_EQ(appended.Text(), text) << piece;
+        ASSERT_EQ(appended.LineCount(), whole.LineCount()) << piece;
+        EXPECT_EQ(appended.WidestLineCells(), whole.WidestLineCells()) << piece;
+        for (std::size_t column = 0; column < line.size(); column += 997) {
+            const PanePlace place = whole.PlaceNear(1, 2 * whole.CellOf({1, column}));
+            EXPECT_EQ(appended.CellOf(place), whole.CellOf(place)) << piece << " at " << column;
+            EXPECT_EQ(appended.PlaceNear(1, 2 * whole.CellOf(place) + 1),
+                      whole.PlaceNear(1, 2 * whole.CellOf(place) + 1))
+                << piece << " at " << column;
+        }
+        EXPECT_EQ(appended.CellOf(appended.LineEnd(1)), whole.CellOf(whole.LineEnd(1))) << piece;
+    }
+}
+
 TEST(PaneDocument, TheSelectionGivesTheTextWithTheLineBreaksAsked) {
     PaneDocument document;
     document.SetText("one\ntwo \xff\n\nfour");

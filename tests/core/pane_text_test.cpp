@@ -1,22 +1,26 @@
 #include "core/pane_text.hpp"
+#include "core/pane_text_builder.hpp"
 
 #include "core/texts.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vantrel::core {
 namespace {
 
 using namespace std::string_literals;
 
-TEST(PaneTextFromBytes, TurnsEveryLineEndingIntoOneBreak) {
-    struct Case {
-        std::string bytes;
-        std::string text;
-    };
-    const Case cases[] = {
+struct BytesAndText {
+    std::string bytes;
+    std::string text;
+};
+
+// Bytes a child may write, and the pane's text of them.
+std::vector<BytesAndText> LineEndingCases() {
+    return {
         {"", ""},
         {"no break", "no break"},
         {"a\r\nb\r\n", "a\nb\n"},
@@ -33,9 +37,35 @@ TEST(PaneTextFromBytes, TurnsEveryLineEndingIntoOneBreak) {
         {"line\r\0\n"s, "line\n\u2400\n"}, // the zero byte separates CR from LF
         {"\0\0text"s, "\u2400\u2400text"},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(PaneTextFromBytes, TurnsEveryLineEndingIntoOneBreak) {
+    for (const BytesAndText& c : LineEndingCases()) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(PaneTextFromBytes(c.bytes), c.text);
+    }
+}
+
+// The bytes in three pieces, cut anywhere (a CR LF too): the same text, and the same lines.
+TEST(PaneTextBuilder, MakesTheTextOfPiecesAsOfTheWhole) {
+    for (const BytesAndText& c : LineEndingCases()) {
+        const std::string_view bytes = c.bytes;
+        PaneDocument whole;
+        whole.SetText(c.text);
+        PaneTextBuilder builder;
+        for (std::size_t first = 0; first <= bytes.size(); ++first)
+            for (std::size_t second = first; second <= bytes.size(); ++second) {
+                SCOPED_TRACE(testing::PrintToString(c.bytes) + " cut at " + std::to_string(first) +
+                             ", " + std::to_string(second));
+                builder.Add(bytes.substr(0, first));
+                builder.Add(bytes.substr(first, second - first));
+                builder.Add(bytes.substr(second));
+                const PaneDocument built = builder.Take();
+                EXPECT_EQ(built.Text(), c.text);
+                ASSERT_EQ(built.LineCount(), whole.LineCount());
+                for (std::size_t line = 0; line < whole.LineCount(); ++line)
+                    EXPECT_EQ(built.Line(line), whole.Line(line));
+            }
     }
 }
 

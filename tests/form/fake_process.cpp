@@ -42,12 +42,19 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*inpu
                                           : fake.standardError;
     const int waitRounds = fake.waitRounds;
     const bool byteByByte = fake.errorByteByByte;
+    // Kept bytes go to their stream, and the caller is told, as the runner tells it.
+    const auto keep = [&control](core::ByteStream& stream, ChildStream which, const char* bytes,
+                                 std::size_t count) {
+        stream.WriteBuffer(bytes, count);
+        if (count > 0 && control.whenKept)
+            control.whenKept(which, std::string_view(bytes, count));
+    };
     // A child that runs for `waitRounds` waits, or until it is asked to stop.
     std::size_t errorWritten = 0;
     held.unlock();
     for (int round = 0; round < waitRounds; ++round) {
         if (byteByByte && errorWritten < standardError.size())
-            error.WriteBuffer(standardError.data() + errorWritten++, 1);
+            keep(error, ChildStream::Error, standardError.data() + errorWritten++, 1);
         if (control.whileWaiting && control.whileWaiting()) {
             run.stopped = true;
             break;
@@ -57,14 +64,15 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*inpu
     const std::size_t kept = control.outputLimit != 0
                                  ? std::min(fake.standardOutput.size(), control.outputLimit)
                                  : fake.standardOutput.size();
-    output.WriteBuffer(fake.standardOutput.data(), kept);
+    keep(output, ChildStream::Output, fake.standardOutput.data(), kept);
     // Standard error against its limit, measured as the runner measures it.
     core::StreamLimit errorLimit(control.errorLimit, false, control.errorMeasure);
     if (errorLimit.Keep(0, std::string_view(standardError)) < standardError.size()) {
         run.errorOverflow = true;
         return run;
     }
-    error.WriteBuffer(standardError.data() + errorWritten, standardError.size() - errorWritten);
+    keep(error, ChildStream::Error, standardError.data() + errorWritten,
+         standardError.size() - errorWritten);
     return run;
 }
 

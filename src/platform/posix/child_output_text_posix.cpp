@@ -11,4 +11,8 @@ std::size_t MostTextOfChildOutput(std::string_view bytes) {
     return bytes.size();
 }
 
+bool ChildOutputIsItsText() {
+    return true;
+}
+
 } // namespace vantrel::platform

@@ -157,9 +157,11 @@ public:
         : buffer_(buffer), input_(std::move(input)), inputStream_(inputStream),
           // Standard output keeps its first part; once standard error has outgrown its limit
           // the run ends in an error and nothing more of it is kept.
-          output_(std::move(output), outputStream, core::StreamLimit{control.outputLimit, true}),
+          output_(std::move(output), outputStream, core::StreamLimit{control.outputLimit, true},
+                  ChildStream::Output),
           error_(std::move(error), errorStream,
-                 core::StreamLimit{control.errorLimit, false, control.errorMeasure}),
+                 core::StreamLimit{control.errorLimit, false, control.errorMeasure},
+                 ChildStream::Error),
           control_(control) {}
 
     // Feeds and drains until the watch reports the child's end or waiting fails. Ends the
@@ -184,11 +186,13 @@ public:
 
 private:
     struct Source {
-        Source(UniqueFd pipe, core::ByteStream& into, core::StreamLimit byteLimit)
-            : fd(std::move(pipe)), stream(into), limit(byteLimit) {}
+        Source(UniqueFd pipe, core::ByteStream& into, core::StreamLimit byteLimit,
+               ChildStream stream)
+            : fd(std::move(pipe)), stream(into), limit(byteLimit), which(stream) {}
         UniqueFd fd;
         core::ByteStream& stream;
         core::StreamLimit limit;
+        ChildStream which;
     };
 
     bool Feed();
@@ -214,6 +218,9 @@ void Transfer::Keep(Source& source, std::size_t count) {
         source.limit.Keep(source.stream.Size(), std::string_view(buffer_, count));
     if (kept > 0) {
         source.stream.WriteBuffer(buffer_, kept);
+        if (control_.whenKept) {
+            control_.whenKept(source.which, std::string_view(buffer_, kept));
+        }
     }
 }
 

@@ -265,16 +265,16 @@ public:
             TakeText(std::string(text));
     }
     void TakeText(std::string&& text) override {
-        if (!Get())
-            return;
-        if (inWidget_ && !memo_.Visible) {
-            Get()->SetText({});
-            inWidget_ = false;
-        }
-        if (inWidget_)
+        if (LeaveWidgetWhenHidden())
             Get()->SetText(std::move(text));
-        else
+        else if (Get())
             core::ReplacePaneText(hidden_, text);
+    }
+    void TakeDocument(core::PaneDocument&& document) override {
+        if (LeaveWidgetWhenHidden())
+            Get()->SetDocument(std::move(document));
+        else if (Get())
+            core::ReplacePaneText(hidden_, document.ReleaseText());
     }
     void AppendText(std::string_view more) override {
         if (!Get())
@@ -290,6 +290,17 @@ public:
     }
 
 protected:
+    // Whether a new text goes to the widget: a hidden pane keeps its text out of it (and
+    // empties the widget once it is hidden).
+    bool LeaveWidgetWhenHidden() {
+        if (!Get())
+            return false;
+        if (inWidget_ && !memo_.Visible) {
+            Get()->SetText({});
+            inWidget_ = false;
+        }
+        return inWidget_;
+    }
     void ApplyProperties() override {
         Get()->setVerticalScrollBarPolicy(memo_.VerticalScrollBar ? Qt::ScrollBarAlwaysOn
                                                                   : Qt::ScrollBarAlwaysOff);

@@ -78,7 +78,13 @@ void PaneView::changeEvent(QEvent* event) {
 }
 
 void PaneView::SetText(std::string text) {
-    document_.SetText(std::move(text));
+    core::PaneDocument document;
+    document.SetText(std::move(text));
+    SetDocument(std::move(document));
+}
+
+void PaneView::SetDocument(core::PaneDocument document) {
+    document_ = std::move(document);
     colours_.clear();
     goalCell_ = 0;
     UpdateScrollBars();

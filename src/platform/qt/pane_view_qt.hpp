@@ -30,6 +30,8 @@ public:
 
     // The text (lines ending in "\n"): shown from its start, without colours.
     void SetText(std::string text);
+    // The same, for a text whose index is made already.
+    void SetDocument(core::PaneDocument document);
     // Appends `more` to the text; the view and the colours stay.
     void Append(std::string_view more);
     const std::string& Text() const { return document_.Text(); }

@@ -33,4 +33,8 @@ std::size_t MostTextOfChildOutput(std::string_view bytes) {
     return most;
 }
 
+bool ChildOutputIsItsText() {
+    return false;
+}
+
 } // namespace vantrel::platform

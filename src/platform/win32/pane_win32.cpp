@@ -52,17 +52,31 @@ void PanePeer::SetText(const std::string& text) {
 }
 
 void PanePeer::TakeText(std::string&& text) {
+    if (memo_.Visible) {
+        core::PaneDocument document;
+        document.SetText(std::move(text));
+        TakeDocument(std::move(document));
+        return;
+    }
     colours_.Clear();
     goalCell_.reset();
-    if (memo_.Visible) {
-        std::string().swap(hiddenText_);
-        document_.SetText(std::move(text));
-        indexed_ = true;
-    } else {
-        document_.SetText({});
-        hiddenText_ = std::move(text);
-        indexed_ = false;
+    document_.SetText({});
+    hiddenText_ = std::move(text);
+    indexed_ = false;
+    view_.ScrollTo(0, 0);
+    view_.Refit();
+}
+
+void PanePeer::TakeDocument(core::PaneDocument&& document) {
+    if (!memo_.Visible) {
+        TakeText(document.ReleaseText());
+        return;
     }
+    colours_.Clear();
+    goalCell_.reset();
+    std::string().swap(hiddenText_);
+    document_ = std::move(document);
+    indexed_ = true;
     view_.ScrollTo(0, 0);
     view_.Refit();
 }

@@ -27,6 +27,7 @@ public:
     std::string Text() const override { return HeldTextRef(); }
     void SetText(const std::string& text) override;
     void TakeText(std::string&& text) override;
+    void TakeDocument(core::PaneDocument&& document) override;
     void AppendText(std::string_view more) override;
     const std::string* HeldText() const override { return &HeldTextRef(); }
     void SetLineColours(const std::vector<TTextColour>& colours) override;

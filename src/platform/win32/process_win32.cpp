@@ -123,13 +123,18 @@ void EndChild(const RunHandles& handles) {
 struct Sink {
     core::ByteStream& stream;
     core::StreamLimit limit;
+    ChildStream which;
+    const ChildRunControl& control;
 };
 
-// Appends what the stream keeps of `count` new bytes.
+// Appends what the stream keeps of `count` new bytes, and tells the caller.
 void Keep(Sink& sink, const char* bytes, std::size_t count) {
     const std::size_t kept = sink.limit.Keep(sink.stream.Size(), std::string_view(bytes, count));
     if (kept > 0) {
         sink.stream.WriteBuffer(bytes, kept);
+        if (sink.control.whenKept) {
+            sink.control.whenKept(sink.which, std::string_view(bytes, kept));
+        }
     }
 }
 
@@ -261,8 +266,10 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
     Feed(handles.inputWrite.Get(), input, buffer.get());
     handles.inputWrite.Reset();
 
-    Sink outputSink{output, core::StreamLimit{control.outputLimit, true}};
-    Sink errorSink{error, core::StreamLimit{control.errorLimit, false, control.errorMeasure}};
+    Sink outputSink{output, core::StreamLimit{control.outputLimit, true}, ChildStream::Output,
+                    control};
+    Sink errorSink{error, core::StreamLimit{control.errorLimit, false, control.errorMeasure},
+                   ChildStream::Error, control};
     bool ending = false;
     DWORD waitResult;
     do {
