@@ -315,7 +315,8 @@ TCheckResult TForm1::RunCheck(const std::string& Path, TCheckStart Start) {
             }
         }
         if (result.failure == TCheckFailure::None) {
-            result.outputBytes = outputStream.Size() + errorStream.Size();
+            result.outputBytes = outputStream.Size() + errorStream.Size() +
+                                 result.outputPane.BytesAdded() + result.errorPane.BytesAdded();
             if (vantrel::platform::ChildOutputIsItsText()) {
                 Memo2->Lines.TakeDocument(result.outputPane.Take());
                 Memo3->Lines.TakeDocument(result.errorPane.Take());
@@ -391,13 +392,16 @@ int TForm1::GrabStdOut(const vantrel::core::CommandLine& CommandLine, ByteStream
     };
     // The panes' texts are made as the interpreter writes, where its output is its text:
     // when it ends, only its messages are left to tell apart.
-    if (vantrel::platform::ChildOutputIsItsText())
+    // The texts are then all that is kept of the output: it is not held twice.
+    if (vantrel::platform::ChildOutputIsItsText()) {
+        control.keepInStreams = false;
         control.whenKept = [&Result](vantrel::platform::ChildStream stream,
                                      std::string_view bytes) {
             (stream == vantrel::platform::ChildStream::Output ? Result.outputPane
                                                               : Result.errorPane)
                 .Add(bytes);
         };
+    }
     const auto run =
         vantrel::platform::RunChild(CommandLine, InputStream, OutputStream, ErrorStream, control);
     FCheckedBefore = true;

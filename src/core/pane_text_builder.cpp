@@ -10,6 +10,7 @@ namespace vantrel::core {
 void PaneTextBuilder::Add(std::string_view bytes) {
     if (bytes.empty())
         return;
+    added_ += bytes.size();
     // The LF of a CR LF whose CR ended the last piece: that CR is the line break already.
     if (std::exchange(afterCr_, false) && bytes.front() == '\n') {
         bytes.remove_prefix(1);
@@ -29,6 +30,7 @@ void PaneTextBuilder::Add(std::string_view bytes) {
 
 PaneDocument PaneTextBuilder::Take() {
     afterCr_ = false;
+    added_ = 0;
     std::string().swap(converted_);
     return std::exchange(document_, PaneDocument());
 }

@@ -16,11 +16,14 @@ public:
     void Add(std::string_view bytes);
     // The document made so far; the builder starts again empty.
     PaneDocument Take();
+    // The output's bytes added since the last Take.
+    std::size_t BytesAdded() const { return added_; }
 
 private:
     PaneDocument document_;
     std::string converted_; // a piece with a zero byte or a CR, as the pane shows it
     bool afterCr_ = false;  // the last piece ended in a CR
+    std::size_t added_ = 0;
 };
 
 } // namespace vantrel::core

@@ -50,6 +50,10 @@ struct ChildRunControl {
     // limits let through), in the order of each stream, once the piece is in its stream: the
     // caller can make its text while the child runs. Null: nobody is told.
     std::function<void(ChildStream, std::string_view)> whenKept;
+    // False (with whenKept set): what is kept is told only, and the output and error streams
+    // are left as they are; the limits count what was told. For a caller that keeps the text
+    // it makes, so that the child's output is not held twice.
+    bool keepInStreams = true;
 };
 
 // Starts `commandLine` as a hidden child, feeds it `input` from its position to its end, then

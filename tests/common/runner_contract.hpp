@@ -256,4 +256,17 @@ TEST_P(RunChildTest, StreamLimitsBoundWhatIsKept) {
     EXPECT_FALSE(full.run.errorOverflow);
     EXPECT_EQ(full.run.exitCode, 0);
     EXPECT_EQ(full.error.size(), kMiB);
+
+    // Told only: the streams stay as they were, and the limits count what was told.
+    told = {};
+    ChildRunControl toldOnly = Telling(told, control);
+    toldOnly.keepInStreams = false;
+    const Outcome alone = Run({"say=before", "err=1000000000000/65536"}, "", 0, toldOnly);
+    EXPECT_TRUE(alone.run.errorOverflow);
+    EXPECT_EQ(alone.output, "");
+    EXPECT_EQ(alone.error, "");
+    EXPECT_EQ(told.output, "before");
+    EXPECT_LE(told.error.size(), kMiB);
+    EXPECT_GT(told.error.size(), kMiB / 2);
+    EXPECT_EQ(told.error, PatternBytes(PatternStream::Error, told.error.size()));
 }

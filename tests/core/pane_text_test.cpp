@@ -60,6 +60,7 @@ TEST(PaneTextBuilder, MakesTheTextOfPiecesAsOfTheWhole) {
                 builder.Add(bytes.substr(0, first));
                 builder.Add(bytes.substr(first, second - first));
                 builder.Add(bytes.substr(second));
+                EXPECT_EQ(builder.BytesAdded(), bytes.size());
                 const PaneDocument built = builder.Take();
                 EXPECT_EQ(built.Text(), c.text);
                 ASSERT_EQ(built.LineCount(), whole.LineCount());

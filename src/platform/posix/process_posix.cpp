@@ -193,6 +193,7 @@ private:
         core::ByteStream& stream;
         core::StreamLimit limit;
         ChildStream which;
+        std::size_t told = 0; // bytes the caller was told of
     };
 
     bool Feed();
@@ -214,11 +215,15 @@ private:
 };
 
 void Transfer::Keep(Source& source, std::size_t count) {
-    const std::size_t kept =
-        source.limit.Keep(source.stream.Size(), std::string_view(buffer_, count));
+    const bool inStream = control_.keepInStreams || !control_.whenKept;
+    const std::size_t kept = source.limit.Keep(inStream ? source.stream.Size() : source.told,
+                                               std::string_view(buffer_, count));
     if (kept > 0) {
-        source.stream.WriteBuffer(buffer_, kept);
+        if (inStream) {
+            source.stream.WriteBuffer(buffer_, kept);
+        }
         if (control_.whenKept) {
+            source.told += kept;
             control_.whenKept(source.which, std::string_view(buffer_, kept));
         }
     }

@@ -125,14 +125,20 @@ struct Sink {
     core::StreamLimit limit;
     ChildStream which;
     const ChildRunControl& control;
+    std::size_t told = 0; // bytes the caller was told of
 };
 
 // Appends what the stream keeps of `count` new bytes, and tells the caller.
 void Keep(Sink& sink, const char* bytes, std::size_t count) {
-    const std::size_t kept = sink.limit.Keep(sink.stream.Size(), std::string_view(bytes, count));
+    const bool inStream = sink.control.keepInStreams || !sink.control.whenKept;
+    const std::size_t kept =
+        sink.limit.Keep(inStream ? sink.stream.Size() : sink.told, std::string_view(bytes, count));
     if (kept > 0) {
-        sink.stream.WriteBuffer(bytes, kept);
+        if (inStream) {
+            sink.stream.WriteBuffer(bytes, kept);
+        }
         if (sink.control.whenKept) {
+            sink.told += kept;
             sink.control.whenKept(sink.which, std::string_view(bytes, kept));
         }
     }
