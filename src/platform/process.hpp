@@ -54,6 +54,9 @@ struct ChildRunControl {
     // are left as they are; the limits count what was told. For a caller that keeps the text
     // it makes, so that the child's output is not held twice.
     bool keepInStreams = true;
+
+    // Whether what is kept goes to the streams: unless it is told only.
+    bool WritesStreams() const { return keepInStreams || !whenKept; }
 };
 
 // Starts `commandLine` as a hidden child, feeds it `input` from its position to its end, then

@@ -45,7 +45,7 @@ ChildRun RunChild(const core::CommandLine& commandLine, core::ByteStream& /*inpu
     // Kept bytes go to their stream, and the caller is told, as the runner tells it.
     const auto keep = [&control](core::ByteStream& stream, ChildStream which, const char* bytes,
                                  std::size_t count) {
-        if (control.keepInStreams || !control.whenKept)
+        if (control.WritesStreams())
             stream.WriteBuffer(bytes, count);
         if (count > 0 && control.whenKept)
             control.whenKept(which, std::string_view(bytes, count));

@@ -215,7 +215,7 @@ private:
 };
 
 void Transfer::Keep(Source& source, std::size_t count) {
-    const bool inStream = control_.keepInStreams || !control_.whenKept;
+    const bool inStream = control_.WritesStreams();
     const std::size_t kept = source.limit.Keep(inStream ? source.stream.Size() : source.told,
                                                std::string_view(buffer_, count));
     if (kept > 0) {
@@ -361,11 +361,7 @@ std::size_t Transfer::ReadOnce(Source& source) {
 }
 
 void Transfer::DrainAvailable(Source& source) {
-    int available = 0;
-    if (!source.fd || ::ioctl(source.fd.Get(), FIONREAD, &available) != 0) {
-        return;
-    }
-    for (auto left = static_cast<std::size_t>(std::max(available, 0)); left > 0;) {
+    for (std::size_t left = BytesHeld(source.fd); left > 0;) {
         const ssize_t got = ReadRetrying(source.fd.Get(), buffer_, std::min(left, kTransferSize));
         if (got <= 0) {
             return;

@@ -265,13 +265,13 @@ public:
             TakeText(std::string(text));
     }
     void TakeText(std::string&& text) override {
-        if (LeaveWidgetWhenHidden())
+        if (TextGoesToWidget())
             Get()->SetText(std::move(text));
         else if (Get())
             core::ReplacePaneText(hidden_, text);
     }
     void TakeDocument(core::PaneDocument&& document) override {
-        if (LeaveWidgetWhenHidden())
+        if (TextGoesToWidget())
             Get()->SetDocument(std::move(document));
         else if (Get())
             core::ReplacePaneText(hidden_, document.ReleaseText());
@@ -292,7 +292,7 @@ public:
 protected:
     // Whether a new text goes to the widget: a hidden pane keeps its text out of it (and
     // empties the widget once it is hidden).
-    bool LeaveWidgetWhenHidden() {
+    bool TextGoesToWidget() {
         if (!Get())
             return false;
         if (inWidget_ && !memo_.Visible) {

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/qt/banded_paint_qt.hpp"
+#include "platform/qt/banded_scroll_bar_qt.hpp"
 #include "platform/qt/text_qt.hpp"
 
 namespace vantrel::platform::qt {

@@ -130,7 +130,7 @@ struct Sink {
 
 // Appends what the stream keeps of `count` new bytes, and tells the caller.
 void Keep(Sink& sink, const char* bytes, std::size_t count) {
-    const bool inStream = sink.control.keepInStreams || !sink.control.whenKept;
+    const bool inStream = sink.control.WritesStreams();
     const std::size_t kept =
         sink.limit.Keep(inStream ? sink.stream.Size() : sink.told, std::string_view(bytes, count));
     if (kept > 0) {

@@ -1,10 +1,18 @@
-#include "platform/qt/banded_paint_qt.hpp"
+#include "platform/qt/banded_scroll_bar_qt.hpp"
+
+#include <algorithm>
 
 #include <QCursor>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 namespace vantrel::platform::qt {
+
+namespace {
+// The rows a band holds: under the raster engine's threshold for threads.
+constexpr int kBandRows = 64;
+} // namespace
 
 BandedScrollBar::BandedScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
@@ -22,9 +30,14 @@ void BandedScrollBar::paintEvent(QPaintEvent* event) {
             QStyle::CC_ScrollBar, &option, mapFromGlobal(QCursor::pos()), this);
     }
     QPainter painter(this);
-    PaintInBands(painter, event->rect(), [&](QPainter& band) {
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &band, this);
-    });
+    const QRect area = event->rect();
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+        painter.save();
+        painter.setClipRect(
+            QRect(area.left(), top, area.width(), std::min(kBandRows, area.bottom() + 1 - top)));
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+        painter.restore();
+    }
 }
 
 } // namespace vantrel::platform::qt
