@@ -12,6 +12,7 @@
 #include "core/editor_command.hpp"
 #include "core/exceptions.hpp"
 #include "core/missing_module.hpp"
+#include "core/pane_text_memory.hpp"
 #include "core/project_paths.hpp"
 #include "core/quoted_command_line.hpp"
 #include "core/shell_quote.hpp"
@@ -244,13 +245,17 @@ void TForm1::CheckScript(const std::string& Path, TCheckStart Start) {
 
 void TForm1::GiveBackMemoryOfLargeOutput() {
     // What a large output took (its streams, the panes' texts, its messages) is free once the
-    // next check has replaced it, but the C library and the stream memory keep such memory for
-    // later unless asked to give it back. Asking costs some time: only after a large output.
-    // Queued, so that it comes after what the panes' toolkit frees once its events run. A
-    // large output that follows a large one reuses its memory: nothing to give back then.
+    // next check has replaced it, but the C library, the stream memory and the panes' text
+    // memory keep such memory for later unless asked to give it back. Asking costs some time: only
+    // after a large output. Queued, so that it comes after what the panes' toolkit frees once its
+    // events run. A large output that follows a large one reuses its memory: nothing to give back
+    // then.
     const bool large = FLastCheck.outputBytes >= kLargeOutputBytes;
     if (FLargeOutputHeld && !large)
-        Application->Queue([] { vantrel::platform::ReleaseUnusedMemory(); });
+        Application->Queue([] {
+            vantrel::core::DropKeptTextMemory();
+            vantrel::platform::ReleaseUnusedMemory();
+        });
     FLargeOutputHeld = large;
 }
 

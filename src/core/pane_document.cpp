@@ -108,7 +108,7 @@ PaneDocument::PaneDocument() {
 void PaneDocument::SetText(std::string text) {
     if (text.size() >= std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("pane text too long");
-    text_ = std::move(text);
+    text_ = PaneTextMemory(std::move(text));
     // A far longer earlier index is not kept.
     if (starts_.capacity() > 1024)
         std::vector<std::uint32_t>().swap(starts_);
@@ -120,13 +120,13 @@ void PaneDocument::SetText(std::string text) {
 }
 
 std::string PaneDocument::ReleaseText() {
-    std::string text = std::move(text_);
+    std::string text = text_.Release();
     SetText({});
     return text;
 }
 
 void PaneDocument::Append(std::string_view more) {
-    if (text_.size() + more.size() >= std::numeric_limits<std::uint32_t>::max())
+    if (Text().size() + more.size() >= std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("pane text too long");
     const std::size_t lastLine = starts_.size() - 1;
     const std::size_t from = starts_.back();
@@ -136,21 +136,21 @@ void PaneDocument::Append(std::string_view more) {
     Mark resume;
     if (const auto found = marks_.find(lastLine); found != marks_.end()) {
         std::vector<Mark>& marks = found->second;
-        while (!marks.empty() && from + marks.back().column + kLongestUtf8 > text_.size())
+        while (!marks.empty() && from + marks.back().column + kLongestUtf8 > Text().size())
             marks.pop_back();
         if (marks.empty())
             marks_.erase(found);
         else
             resume = marks.back();
     }
-    text_.append(more);
+    text_.Append(more);
     starts_.pop_back();
     IndexFrom(from, resume);
 }
 
 void PaneDocument::IndexFrom(std::size_t offset, Mark resume) {
-    const char* const data = text_.data();
-    const std::size_t size = text_.size();
+    const char* const data = Text().data();
+    const std::size_t size = Text().size();
     std::size_t start = offset;
     while (true) {
         starts_.push_back(static_cast<std::uint32_t>(start));
@@ -198,8 +198,8 @@ std::string_view PaneDocument::Line(std::size_t line) const {
     if (line >= starts_.size())
         return {};
     const std::size_t start = starts_[line];
-    const std::size_t end = line + 1 < starts_.size() ? starts_[line + 1] - 1 : text_.size();
-    return std::string_view(text_).substr(start, end - start);
+    const std::size_t end = line + 1 < starts_.size() ? starts_[line + 1] - 1 : Text().size();
+    return std::string_view(Text()).substr(start, end - start);
 }
 
 PaneCharacter PaneDocument::CharacterAt(std::string_view line, std::size_t column,
@@ -342,7 +342,7 @@ std::string PaneDocument::SelectedText(std::string_view lineBreak) const {
     const std::size_t to = starts_[last.line] + last.column;
     std::string text;
     if (lineBreak == "\n")
-        return text_.substr(from, to - from);
+        return Text().substr(from, to - from);
     text.reserve(to - from + (last.line - first.line) * lineBreak.size());
     for (std::size_t line = first.line; line <= last.line; ++line) {
         const std::string_view whole = Line(line);

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/pane_text_memory.hpp"
+
 namespace vantrel::core {
 
 inline constexpr std::size_t kTabCells = 8;
@@ -54,7 +56,7 @@ public:
     // Appends `more` to the text, as SetText(Text() + more) would, indexing only the new
     // part (a long last line goes on from its last mark); the selection stays.
     void Append(std::string_view more);
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return text_.Text(); }
     // Hands the text over; the document is left empty.
     std::string ReleaseText();
 
@@ -121,7 +123,7 @@ private:
     // `resume` on (a character boundary in it, with its cell, where its marks end).
     void IndexFrom(std::size_t offset, Mark resume);
 
-    std::string text_;
+    PaneTextMemory text_;
     std::vector<std::uint32_t> starts_; // where each line begins in text_
     std::size_t widestCells_ = 0;
     std::size_t widestEndedCells_ = 0; // the widest of the lines before the last

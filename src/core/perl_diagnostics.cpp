@@ -324,7 +324,7 @@ bool DiagnosticCatalogue::Matches(const Pattern& pattern, std::string_view text)
 }
 
 const DiagnosticEntry* DiagnosticCatalogue::Match(std::string_view messageText) const {
-    if (trie_.empty()) {
+    if (trie_.empty() || messageText.size() > kLongestCatalogueText) {
         return nullptr;
     }
     const Pattern* best = nullptr;

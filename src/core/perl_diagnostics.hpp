@@ -38,6 +38,11 @@ struct DiagnosticEntry {
 // linear in n (a placeholder matches any text, so the leftmost match of each literal piece
 // decides). Measured on a small two-core machine with perl 5.36's 1,033 entries: about 0.3
 // microseconds a message text, so 500,000 take a few tenths of a second.
+// perl's own messages quote little of a script (a name, a few hundred bytes of its source, the
+// include folders): a longer text is the script's own, a die, a warn or a print, which the
+// catalogue cannot class, and matching it would only walk megabytes.
+inline constexpr std::size_t kLongestCatalogueText = std::size_t{64} << 10;
+
 class DiagnosticCatalogue {
 public:
     DiagnosticCatalogue() = default; // matches nothing
@@ -45,7 +50,8 @@ public:
 
     // The entry whose pattern matches the whole of `messageText` (the message without perl's
     // " at FILE line N..." part), or null. When several match, the one with the most literal
-    // bytes (the most specific) wins; among equals, the earlier.
+    // bytes (the most specific) wins; among equals, the earlier. A text longer than
+    // kLongestCatalogueText matches nothing.
     const DiagnosticEntry* Match(std::string_view messageText) const;
 
     const std::vector<DiagnosticEntry>& Entries() const { return entries_; }

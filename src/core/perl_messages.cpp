@@ -1,5 +1,4 @@
 #include "core/perl_messages.hpp"
-#include "core/byte_count.hpp"
 
 #include "core/pane_text.hpp"
 #include "core/texts.hpp"
@@ -113,6 +112,10 @@ std::optional<LocationScan> ScanLocation(std::string_view line, std::string_view
     return std::nullopt;
 }
 
+// The longest a verdict's line can be: a few words and a file's name (whose path the system
+// takes up to 4 KiB), each of its bytes up to three in the pane.
+constexpr std::size_t kLongestVerdictLine = std::size_t{16} << 10;
+
 bool StartsWithBlank(std::string_view line) {
     return !line.empty() && (line.front() == ' ' || line.front() == '\t');
 }
@@ -148,7 +151,6 @@ struct OutputLine {
 // the pane shows it) does not end a line when that path holds one.
 std::vector<OutputLine> LinesOf(std::string_view text, std::string_view panePath) {
     std::vector<OutputLine> lines;
-    lines.reserve(CountByte(text, '\n') + 1);
     const bool pathBreaks = panePath.find('\n') != std::string_view::npos;
     std::size_t paneLine = 0;
     std::size_t start = 0;
@@ -260,6 +262,11 @@ std::optional<SourceLocation> LocationOfMessage(std::string_view paneText,
 
 bool SaysMoreThanAVerdict(std::string_view paneText) {
     while (!paneText.empty()) {
+        // A line longer than any verdict says more, wherever it ends.
+        if (paneText.size() > kLongestVerdictLine &&
+            paneText.substr(0, kLongestVerdictLine).find('\n') == std::string_view::npos) {
+            return true;
+        }
         const std::string_view line = TakeLine(paneText);
         if (!line.empty() && !VerdictOfLine(line)) {
             return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,26 @@ TEST(PaneDocument, ALongLineAppendedInPiecesIsIndexedAsAWhole) {
         }
         EXPECT_EQ(appended.CellOf(appended.LineEnd(1)), whole.CellOf(whole.LineEnd(1))) << piece;
     }
+}
+
+TEST(PaneDocument, AGoneTextsMemoryServesTheNextTextThatGrows) {
+    DropKeptTextMemory();
+    const std::string piece(std::size_t{96} << 10, 'a');
+    std::uintptr_t goneAt = 0;
+    {
+        PaneDocument gone;
+        gone.Append(piece);
+        gone.Append(piece);
+        goneAt = reinterpret_cast<std::uintptr_t>(gone.Text().data());
+    }
+    PaneDocument next;
+    next.Append("first\n");
+    next.Append(piece); // outgrows its own memory: takes the gone text's, its start kept
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(next.Text().data()), goneAt);
+    EXPECT_EQ(next.Text(), "first\n" + piece);
+    EXPECT_EQ(next.LineCount(), 2u);
+    EXPECT_EQ(next.Line(1).size(), piece.size());
+    DropKeptTextMemory();
 }
 
 TEST(PaneDocument, TheSelectionGivesTheTextWithTheLineBreaksAsked) {

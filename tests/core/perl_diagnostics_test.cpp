@@ -215,6 +215,9 @@ TEST(DiagnosticCatalogue, MatchesWholeTextsWithPlaceholdersAsAnyText) {
     EXPECT_EQ(noCatchAll.Match("syntax error!"), nullptr);
     EXPECT_EQ(noCatchAll.Match("Use o"), nullptr);
     EXPECT_EQ(DiagnosticCatalogue().Match("syntax error"), nullptr);
+    // A text longer than any of perl's own messages is the script's: nothing matches it.
+    EXPECT_NE(catalogue.Match(std::string(kLongestCatalogueText, 'x')), nullptr);
+    EXPECT_EQ(catalogue.Match(std::string(kLongestCatalogueText + 1, 'x')), nullptr);
 }
 
 TEST(ParsePerldiag, ClassesWhatThisPerlPrints) {

@@ -163,6 +163,24 @@ TEST(VerdictOfLine, KnowsPerlsVerdicts) {
     }
 }
 
+TEST(SaysMoreThanAVerdict, TellsVerdictsAloneFromMessages) {
+    const std::string longLine(std::size_t{100} << 10, 'z');
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},
+        {"/x/a.pl syntax OK\n", false},
+        {"\n/x/a.pl had compilation errors.\r\n\n", false},
+        {"Useless use of a constant (\"w\") in void context at a.pl line 1.\na.pl syntax OK\n",
+         true},
+        {"/x/a.pl syntax OK\nw", true},
+        {longLine, true},
+        {longLine + " syntax OK\n", true}, // longer than any verdict: the script's own text
+    };
+    for (const auto& [text, saysMore] : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        EXPECT_EQ(SaysMoreThanAVerdict(text), saysMore);
+    }
+}
+
 // The table of real outputs, each read with several script paths.
 void ExpectRealOutputs(const DiagnosticCatalogue* catalogue) {
     for (const RealOutput& output : kRealOutputs) {

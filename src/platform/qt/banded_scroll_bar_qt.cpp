@@ -31,10 +31,14 @@ void BandedScrollBar::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     const QRect area = event->rect();
-    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+    const bool rows = orientation() == Qt::Vertical;
+    for (int at = rows ? area.top() : area.left(); at <= (rows ? area.bottom() : area.right());
+         at += kBandRows) {
         painter.save();
         painter.setClipRect(
-            QRect(area.left(), top, area.width(), std::min(kBandRows, area.bottom() + 1 - top)));
+            rows
+                ? QRect(area.left(), at, area.width(), std::min(kBandRows, area.bottom() + 1 - at))
+                : QRect(at, area.top(), std::min(kBandRows, area.right() + 1 - at), area.height()));
         style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
         painter.restore();
     }
