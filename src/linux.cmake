@@ -56,6 +56,7 @@ add_library(vantrel_qt STATIC
   platform/qt/folder_watch_qt.cpp
   platform/qt/list_model_qt.cpp
   platform/qt/list_view_qt.cpp
+  platform/qt/banded_fill_qt.cpp
   platform/qt/banded_scroll_bar_qt.cpp
   platform/qt/pane_view_qt.cpp
   platform/qt/picture_qt.cpp

@@ -1,5 +1,7 @@
 #include "platform/qt/banded_scroll_bar_qt.hpp"
 
+#include "platform/qt/banded_fill_qt.hpp"
+
 #include <algorithm>
 
 #include <QCursor>
@@ -8,11 +10,6 @@
 #include <QStyleOptionSlider>
 
 namespace vantrel::platform::qt {
-
-namespace {
-// The rows a band holds: under the raster engine's threshold for threads.
-constexpr int kBandRows = 64;
-} // namespace
 
 BandedScrollBar::BandedScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
@@ -29,19 +26,42 @@ void BandedScrollBar::paintEvent(QPaintEvent* event) {
         option.activeSubControls = style()->hitTestComplexControl(
             QStyle::CC_ScrollBar, &option, mapFromGlobal(QCursor::pos()), this);
     }
-    QPainter painter(this);
-    const QRect area = event->rect();
+    const qreal ratio = devicePixelRatioF();
+    const Look look{
+        size(),          option.minimum, option.maximum,           option.sliderPosition,
+        option.pageStep, option.state,   option.activeSubControls, palette().cacheKey(),
+        ratio,           style()};
     const bool rows = orientation() == Qt::Vertical;
-    for (int at = rows ? area.top() : area.left(); at <= (rows ? area.bottom() : area.right());
-         at += kBandRows) {
-        painter.save();
-        painter.setClipRect(
-            rows
-                ? QRect(area.left(), at, area.width(), std::min(kBandRows, area.bottom() + 1 - at))
-                : QRect(at, area.top(), std::min(kBandRows, area.right() + 1 - at), area.height()));
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
-        painter.restore();
+    // The band of `area` that starts at `at`.
+    const auto band = [rows](const QRect& area, int at) {
+        return rows ? QRect(area.left(), at, area.width(),
+                            std::min(kBandSpans, area.bottom() + 1 - at))
+                    : QRect(at, area.top(), std::min(kBandSpans, area.right() + 1 - at),
+                            area.height());
+    };
+    const auto forEachBand = [rows, &band](const QRect& area, const auto& paint) {
+        for (int at = rows ? area.top() : area.left(); at <= (rows ? area.bottom() : area.right());
+             at += kBandSpans)
+            paint(band(area, at));
+    };
+    if (drawn_.isNull() || !(look == look_)) {
+        drawn_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn_.setDevicePixelRatio(ratio);
+        drawn_.fill(Qt::transparent);
+        QPainter painter(&drawn_);
+        forEachBand(rect(), [&](const QRect& part) {
+            painter.save();
+            painter.setClipRect(part);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+            painter.restore();
+        });
+        look_ = look;
     }
+    QPainter painter(this);
+    forEachBand(event->rect(), [&](const QRect& part) {
+        painter.drawImage(QPointF(part.topLeft()), drawn_,
+                          QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    });
 }
 
 } // namespace vantrel::platform::qt

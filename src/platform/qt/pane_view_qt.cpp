@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/qt/banded_fill_qt.hpp"
 #include "platform/qt/banded_scroll_bar_qt.hpp"
 #include "platform/qt/text_qt.hpp"
 
@@ -57,7 +58,9 @@ PaneView::PaneView(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::IBeamCursor);
-    viewport()->setAutoFillBackground(true);
+    // The background is painted with the lines, in bands (banded_fill_qt.hpp).
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setBackgroundRole(QPalette::Base);
     Measure();
 }
@@ -178,6 +181,7 @@ void PaneView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.setFont(font_);
     const QRect area = event->rect();
+    FillInBands(painter, area, viewport()->palette().brush(viewport()->backgroundRole()));
     const std::size_t first = FirstVisibleLine();
     const std::size_t firstCell = FirstVisibleCell();
     const std::size_t endCell =
