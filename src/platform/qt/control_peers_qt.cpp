@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <climits>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/pane_text.hpp"
 #include "platform/qt/clickable_label_qt.hpp"
@@ -100,22 +102,37 @@ protected:
         if (label_.FontColour != TTextColour::Default)
             palette.setColor(QPalette::WindowText,
                              QColor::fromRgb(TextColourRgb(label_.FontColour)));
-        Get()->setPalette(palette);
+        if (palette != Get()->palette())
+            Get()->setPalette(palette);
     }
 
 private:
-    // The caption, cut short with "…" where the label may not grow to its width.
+    // The caption, cut short with "…" where the label may not grow to its width. A check's
+    // summary is set anew after every check and is mostly what it was: then there is nothing
+    // to lay out again.
     void ShowText() {
+        const Shown wanted{text_, label_.MaxWidth, Get()->font()};
+        if (wanted == shown_)
+            return;
         QString shown = ToQt(text_);
         if (label_.MaxWidth > 0)
             shown = Get()->fontMetrics().elidedText(shown, Qt::ElideRight, label_.MaxWidth);
         if (shown != Get()->text())
             Get()->setText(shown);
         Get()->resize(PlacedSize());
+        shown_ = wanted;
     }
 
+    // What the label shows now, and the width and face it was cut for.
+    struct Shown {
+        std::string text;
+        int maxWidth = -1;
+        QFont font;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
     const TLabel& label_;
     std::string text_;
+    std::optional<Shown> shown_;
 };
 
 // A check box: the user's click turns the control's Checked over through its Click.
