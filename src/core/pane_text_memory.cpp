@@ -16,9 +16,10 @@ struct KeptMemory {
     std::string text;
 };
 
+// Never destroyed: a text that goes while the program ends may still come to keep its memory.
 KeptMemory& Kept() {
-    static KeptMemory kept;
-    return kept;
+    static KeptMemory* const kept = new KeptMemory;
+    return *kept;
 }
 
 // Keeps the memory of `text` when it is more than what is kept; what is not kept goes with
