@@ -54,12 +54,6 @@ PaneTextMemory::~PaneTextMemory() {
 PaneTextMemory::PaneTextMemory(PaneTextMemory&& other) noexcept
     : text_(std::exchange(other.text_, {})) {}
 
-PaneTextMemory& PaneTextMemory::operator=(const PaneTextMemory& other) {
-    if (this != &other)
-        text_ = other.text_;
-    return *this;
-}
-
 PaneTextMemory& PaneTextMemory::operator=(PaneTextMemory&& other) noexcept {
     if (this != &other) {
         Keep(std::exchange(text_, std::exchange(other.text_, {})));

@@ -24,7 +24,7 @@ public:
     ~PaneTextMemory();
     PaneTextMemory(const PaneTextMemory& other) = default;
     PaneTextMemory(PaneTextMemory&& other) noexcept;
-    PaneTextMemory& operator=(const PaneTextMemory& other);
+    PaneTextMemory& operator=(const PaneTextMemory& other) = default;
     PaneTextMemory& operator=(PaneTextMemory&& other) noexcept;
 
     const std::string& Text() const { return text_; }
