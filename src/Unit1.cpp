@@ -524,16 +524,18 @@ void TForm1::Image10Click(TObject* /*Sender*/) {
 void TForm1::ShowVerdict(TCheckResult& Result) {
     std::string scratch;
     const std::string& text = Memo3->TextView(scratch);
+    const vantrel::core::LineStarts lines = Memo3->LineStartsView();
     // Errors and warnings are told apart by the interpreter's own catalogue, asked for only
     // when there is something to tell apart; without it they go by the verdict.
     const vantrel::core::DiagnosticCatalogue* catalogue =
         vantrel::core::SaysMoreThanAVerdict(text) && CatalogueSource
             ? CatalogueSource(Result.plan.interpreter)
             : nullptr;
-    Result.messages = vantrel::core::SplitMessages(text, catalogue, Result.PathAsRun());
+    Result.messages = vantrel::core::SplitMessages(text, catalogue, Result.PathAsRun(), lines);
     Result.summary = vantrel::core::SummarizeCheck(Result.messages, Result.stopped);
     // A module that could not be found is named, with how to get it.
-    if (const auto missing = vantrel::core::FindMissingModule(text); missing && !Result.stopped) {
+    if (const auto missing = vantrel::core::FindMissingModule(text, lines);
+        missing && !Result.stopped) {
         vantrel::core::NameMissingModule(Result.summary, *missing);
         Result.missingModuleHint = vantrel::core::FillPlaceholder(
             texts::kInstallHintFormat, vantrel::core::InstallHint(*missing));

@@ -1,5 +1,6 @@
 #include "core/missing_module.hpp"
 
+#include "core/perl_diagnostics.hpp"
 #include "core/project_paths.hpp"
 
 #include <algorithm>
@@ -56,18 +57,29 @@ bool Skipped(std::string_view name) {
 
 } // namespace
 
-std::optional<MissingModule> FindMissingModule(std::string_view perlText) {
-    for (std::size_t at = perlText.find(kLocatePrefix); at != std::string_view::npos;
-         at = perlText.find(kLocatePrefix, at + 1)) {
-        const std::size_t start = at + kLocatePrefix.size();
-        const std::size_t end = perlText.find(kLocateSuffix, start);
-        if (end == std::string_view::npos)
-            return std::nullopt;
-        const std::string_view file = perlText.substr(start, end - start);
-        if (auto module = ModuleOfFile(file))
-            return MissingModule{std::string(file), std::move(*module)};
-    }
-    return std::nullopt;
+std::optional<MissingModule> FindMissingModule(std::string_view perlText, LineStarts lineStarts) {
+    std::optional<MissingModule> found;
+    ForEachLine(perlText, lineStarts, [&found](std::string_view line) {
+        // perl's message is the start of a line, or follows a few words of the script's
+        // that passed it on: the rest of a long line is the script's own text.
+        const std::string_view head =
+            line.substr(0, kLongestCatalogueText - 1 + kLocatePrefix.size()); // where it may start
+        for (std::size_t at = head.find(kLocatePrefix); at != std::string_view::npos;
+             at = head.find(kLocatePrefix, at + 1)) {
+            const std::string_view rest =
+                line.substr(at + kLocatePrefix.size(), kLongestCatalogueText);
+            const std::size_t end = rest.find(kLocateSuffix);
+            if (end == std::string_view::npos)
+                return true;
+            const std::string_view file = rest.substr(0, end);
+            if (auto module = ModuleOfFile(file)) {
+                found = MissingModule{std::string(file), std::move(*module)};
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
 }
 
 void NameMissingModule(CheckSummary& summary, const MissingModule& missing) {

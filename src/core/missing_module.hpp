@@ -4,6 +4,7 @@
 #include "core/check_summary.hpp"
 #include "core/project_files.hpp"
 #include "core/project_rules.hpp"
+#include "core/text_lines.hpp"
 
 #include <optional>
 #include <string>
@@ -19,9 +20,11 @@ struct MissingModule {
 };
 
 // The first module of the interpreter's text that perl reports with "Can't locate Foo/Bar.pm
-// in @INC". A file that is not a module's ("Can't locate config.pl", a name with blanks or
-// "..") gives nothing, as does a text without such a line.
-std::optional<MissingModule> FindMissingModule(std::string_view perlText);
+// in @INC", on one line, starting in its first kLongestCatalogueText bytes. A file that is not
+// a module's ("Can't locate config.pl", a name with blanks or "..") gives nothing, as does a
+// text without such a line. `lineStarts`: the pane's index of the text's lines.
+std::optional<MissingModule> FindMissingModule(std::string_view perlText,
+                                               LineStarts lineStarts = {});
 
 // "Foo::Bar not found", for the summary.
 std::string MissingModuleSummary(const MissingModule& missing);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/pane_text_memory.hpp"
+#include "core/text_lines.hpp"
 
 namespace vantrel::core {
 
@@ -63,6 +64,8 @@ public:
     // At least one: an empty text has one empty line, as does a text ending in "\n" after
     // its last line.
     std::size_t LineCount() const { return starts_.size(); }
+    // Where each line begins in Text().
+    LineStarts LineStartsOfText() const { return starts_; }
     // Line `line` without its "\n".
     std::string_view Line(std::size_t line) const;
     // The cells of the widest line.

@@ -1,6 +1,7 @@
 #include "core/perl_messages.hpp"
 
 #include "core/pane_text.hpp"
+#include "core/text_lines.hpp"
 #include "core/texts.hpp"
 
 #include <algorithm>
@@ -66,9 +67,18 @@ struct LocationScan {
     std::size_t nearText = std::string_view::npos;
 };
 
+// The most that follows a location's " line ": its number and the longest of its endings, a
+// quote of source text.
+constexpr std::size_t kLongestLocationEnding = std::size_t{4} << 10;
+static_assert(kLongestLocationEnding > kNearTextLimit + 64);
+
 std::optional<LocationScan> ScanLocation(std::string_view line, std::string_view scriptPath,
                                          const FileTest& exists = {}) {
-    for (std::size_t at = line.find(kLine); at != std::string_view::npos;
+    // A location ends its line, or goes on only into a quote: a long line is not read from
+    // its start for one.
+    const std::size_t from =
+        line.size() > kLongestLocationEnding ? line.size() - kLongestLocationEnding : 0;
+    for (std::size_t at = line.find(kLine, from); at != std::string_view::npos;
          at = line.find(kLine, at + 1)) {
         const std::size_t digits = at + kLine.size();
         std::size_t end = digits;
@@ -149,9 +159,19 @@ struct OutputLine {
 
 // The lines of `text`; a line break inside an occurrence of `panePath` (the script's path as
 // the pane shows it) does not end a line when that path holds one.
-std::vector<OutputLine> LinesOf(std::string_view text, std::string_view panePath) {
+std::vector<OutputLine> LinesOf(std::string_view text, std::string_view panePath,
+                                LineStarts starts = {}) {
     std::vector<OutputLine> lines;
     const bool pathBreaks = panePath.find('\n') != std::string_view::npos;
+    if (!pathBreaks) {
+        ForEachLine(text, starts, [&](std::string_view line) {
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            lines.push_back(OutputLine{line, lines.size(), 1});
+            return true;
+        });
+        return lines;
+    }
     std::size_t paneLine = 0;
     std::size_t start = 0;
     std::size_t pathAt = pathBreaks ? text.find(panePath) : std::string_view::npos;
@@ -297,9 +317,9 @@ std::optional<MessageClass> VerdictOfLine(std::string_view line) {
 
 std::vector<PerlMessage> SplitMessages(std::string_view paneText,
                                        const DiagnosticCatalogue* catalogue,
-                                       std::string_view scriptPath) {
+                                       std::string_view scriptPath, LineStarts lineStarts) {
     const std::string panePath = PaneTextFromBytes(scriptPath);
-    const std::vector<OutputLine> lines = LinesOf(paneText, panePath);
+    const std::vector<OutputLine> lines = LinesOf(paneText, panePath, lineStarts);
     // Messages over the output's lines first, then over the pane's.
     std::vector<PerlMessage> messages;
     std::vector<std::size_t> textEnds; // per message: where its text ends in its first line

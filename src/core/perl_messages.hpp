@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/perl_diagnostics.hpp"
+#include "core/text_lines.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -105,9 +106,12 @@ inline constexpr std::size_t kNearTextLimit = 600;
 // Linear in the text: a line is read a bounded number of times, the search for a closing
 // quote reads at most kNearTextLimit bytes ahead, and the catalogue's match is linear in the
 // message (500,000 messages take under a second).
+//
+// `lineStarts`: the pane's index of where its lines begin, which spares looking for them.
 std::vector<PerlMessage> SplitMessages(std::string_view paneText,
                                        const DiagnosticCatalogue* catalogue,
-                                       std::string_view scriptPath = {});
+                                       std::string_view scriptPath = {},
+                                       LineStarts lineStarts = {});
 
 // The message that pane line `line` belongs to, or null (an empty line, or beyond the end).
 const PerlMessage* MessageAtLine(const std::vector<PerlMessage>& messages, std::size_t line);

@@ -128,6 +128,12 @@ const std::string& TMemo::TextView(std::string& scratch) const {
     return scratch;
 }
 
+vantrel::core::LineStarts TMemo::LineStartsView() const {
+    if (Peer() && Peer()->HeldText())
+        return Peer()->HeldLineStarts();
+    return {};
+}
+
 void TMemo::SetLineColours(std::vector<TTextColour> colours) {
     if (Peer())
         Peer()->SetLineColours(colours);

@@ -93,6 +93,9 @@ public:
     // The text as Text() gives it, when the peer keeps it so; null otherwise. Saves copying
     // a long pane's text only to read it.
     virtual const std::string* HeldText() const { return nullptr; }
+    // Where each line of HeldText() begins, when the peer keeps an index of them; empty
+    // otherwise.
+    virtual vantrel::core::LineStarts HeldLineStarts() const { return {}; }
     // A pane's line colours from its first line on (see TMemo::SetLineColours).
     virtual void SetLineColours(const std::vector<TTextColour>& /*colours*/) {}
     // A form's list of shortcuts changed (see TForm::AddShortCut).
@@ -275,6 +278,9 @@ public:
     // The pane's text, as Text() gives it; without a copy where the toolkit keeps it whole,
     // else put in `scratch`.
     const std::string& TextView(std::string& scratch) const;
+    // Where each line of TextView's text begins, when the pane keeps an index of them (then
+    // without a copy); empty otherwise. Holds until the pane's text changes.
+    vantrel::core::LineStarts LineStartsView() const;
 
     // Adds an entry to the pane's context menu, after the system's entries (Copy, Select
     // All...) and a separator, in the order added. Choosing it runs `handler` with the pane as

@@ -1,5 +1,7 @@
 #include "core/missing_module.hpp"
 
+#include "core/pane_document.hpp"
+#include "core/perl_diagnostics.hpp"
 #include "memory_files.hpp"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,19 @@ TEST(MissingModule, NamedFromPerlsText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FindMissingModule(c.text), c.missing);
+    }
+    // perl's message starts its line, or follows a few words; a line's text far beyond that
+    // is the script's own.
+    const std::string message = "Can't locate Moo.pm in @INC (@INC contains: .) at a.pl line 1.";
+    const std::string far(kLongestCatalogueText, 'z');
+    for (const auto& [text, missing] : {std::pair{far + "\n" + message, true},
+                                        {far.substr(1) + message, true},
+                                        {far + message, false}}) {
+        SCOPED_TRACE(text.size());
+        PaneDocument pane;
+        pane.SetText(text);
+        for (const LineStarts lines : {LineStarts(), pane.LineStartsOfText()})
+            EXPECT_EQ(FindMissingModule(text, lines).has_value(), missing);
     }
     const MissingModule fooBar{"Foo/Bar.pm", "Foo::Bar"};
     EXPECT_EQ(MissingModuleSummary(fooBar), "Foo::Bar not found");

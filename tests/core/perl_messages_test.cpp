@@ -1,5 +1,6 @@
 #include "core/perl_messages.hpp"
 
+#include "core/pane_document.hpp"
 #include "core/pane_text.hpp"
 #include "core/texts.hpp"
 #include "perl_on_path.hpp"
@@ -80,6 +81,21 @@ TEST(FindLocationPart, FindsFileAndLineAtTheEnd) {
         } else {
             EXPECT_EQ(part->at, (SourceLocation{c.file, c.number}));
         }
+    }
+}
+
+// A die or warn of a long text has its place after all of it, as a quote of source text ends
+// the parser's message.
+TEST(FindLocationPart, FindsThePlaceAtTheEndOfALongLine) {
+    const std::string text(std::size_t{1} << 20, 'z');
+    const std::string quote = " at a.pl line 2, near \"" + std::string(kNearTextLimit - 1, 'q');
+    for (const std::string& line :
+         {text + " at a.pl line 2.", text + quote, text + quote + "\"", text + " at a.pl line 2"}) {
+        SCOPED_TRACE(line.substr(text.size(), 40));
+        const std::optional<LocationPart> part = FindLocationPart(line, "");
+        ASSERT_TRUE(part.has_value());
+        EXPECT_EQ(part->start, text.size());
+        EXPECT_EQ(part->at, (SourceLocation{"a.pl", 2}));
     }
 }
 
@@ -190,6 +206,10 @@ void ExpectRealOutputs(const DiagnosticCatalogue* catalogue) {
             const std::vector<PerlMessage> messages = SplitMessages(text, catalogue, path);
             EXPECT_EQ(ShapeOf(messages), catalogue != nullptr ? output.withCatalogue.shape
                                                               : output.withoutCatalogue.shape);
+            // The same read with the pane's index of the lines.
+            PaneDocument pane;
+            pane.SetText(text);
+            EXPECT_EQ(SplitMessages(text, catalogue, path, pane.LineStartsOfText()), messages);
             EXPECT_EQ(LocationsOf(text, messages, path), output.locations);
         }
     }

@@ -273,6 +273,11 @@ public:
             return nullptr;
         return inWidget_ ? &Get()->Text() : &hidden_;
     }
+    core::LineStarts HeldLineStarts() const override {
+        if (!Get() || !inWidget_)
+            return {};
+        return Get()->Document().LineStartsOfText();
+    }
     std::string Text() const override {
         const std::string* held = HeldText();
         return held ? *held : std::string();

@@ -30,6 +30,9 @@ public:
     void TakeDocument(core::PaneDocument&& document) override;
     void AppendText(std::string_view more) override;
     const std::string* HeldText() const override { return &HeldTextRef(); }
+    core::LineStarts HeldLineStarts() const override {
+        return indexed_ ? document_.LineStartsOfText() : core::LineStarts();
+    }
     void SetLineColours(const std::vector<TTextColour>& colours) override;
     void Update() override;
 
