@@ -74,7 +74,12 @@ UniqueFd AboveStandardDescriptors(UniqueFd fd) {
     return UniqueFd(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 3));
 }
 
-constexpr int kPipeRoom = 1 << 20;
+// Half a megabyte: the kernel keeps a pipe of up to 128 pages' room in a table it takes from
+// its small-object caches; a larger pipe's table is a block of pages of its own, whose freeing
+// at the pipe's close, after a large output whose pages the reads have just given back, made
+// the kernel hand all those pages back to its shared pool at once (a fifth of a millisecond
+// at the end of every check of a few megabytes).
+constexpr int kPipeRoom = 1 << 19;
 
 std::optional<Pipe> MakePipe() {
     int fds[2];
@@ -87,8 +92,9 @@ std::optional<Pipe> MakePipe() {
         return std::nullopt;
     }
     // Room lets the child get further ahead between two reads, and go on writing while the
-    // caller looks after its window: a megabyte (the most an unprivileged process may ask
-    // for) is a tenth of a second of a fast writer. The memory is taken only as it fills.
+    // caller looks after its window: half a megabyte is some tens of milliseconds of a script
+    // that warns as fast as it can, more than a wait slice. The memory is taken only as it
+    // fills.
     // Where the system refuses, a whole transfer, else the default size serves.
     if (::fcntl(pipe.write.Get(), F_SETPIPE_SZ, kPipeRoom) < 0)
         ::fcntl(pipe.write.Get(), F_SETPIPE_SZ, static_cast<int>(kTransferSize));
