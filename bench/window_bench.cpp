@@ -173,6 +173,10 @@ int main(int argc, char** argv) {
             Compare("one 5 MiB stderr line", LongLineScript(folder, 5u << 20, true), rounds);
             return 0;
         }
+        if (options.Size("only-stdout-line", 0) != 0) {
+            Compare("100,000-char stdout line", LongLineScript(folder, 100000), rounds);
+            return 0;
+        }
         // First, so that the idle size is the program's after a small check only.
         CompareMemory(folder, options.Size("memory-bytes", 60u << 20), WarningsScript(folder, 3));
         Compare("50,000 warnings", WarningsScript(folder, 50000), rounds);
@@ -180,7 +184,9 @@ int main(int argc, char** argv) {
                 std::max<std::size_t>(rounds / 2, 3));
         Compare("100,000-char stdout line", LongLineScript(folder, 100000), rounds);
         const fs::path longError = LongLineScript(folder, 5u << 20, true);
-        Compare("one 5 MiB stderr line", longError, rounds);
+        // A round takes some ten milliseconds, in which the machine's noise is large against
+        // the difference measured: more rounds cost little here.
+        Compare("one 5 MiB stderr line", longError, rounds * 4);
         LongestStallRow("one 5 MiB stderr line", longError, std::max<std::size_t>(rounds / 2, 3));
         Form1 = nullptr;
         fs::remove_all(folder);
