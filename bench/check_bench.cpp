@@ -15,6 +15,7 @@
 #include "options.hpp"
 #include "platform/headless/headless.hpp"
 #include "report.hpp"
+#include "steady_settings.hpp"
 
 namespace {
 
@@ -38,6 +39,7 @@ void CompareScript(const std::string& script, const std::string& option, std::si
     headless::Reset();
     TForm1 form;
     form.CreatePeers();
+    bench::CreateAsInSteadyStart(form);
     form.ComboBox1->SetText(option);
     form.Edit2->SetText(script);
     // The pane must show exactly what the interpreter wrote to its standard error.

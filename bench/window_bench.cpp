@@ -21,6 +21,7 @@
 #include "platform/qt/widget_peer_qt.hpp"
 #include "process_memory.hpp"
 #include "report.hpp"
+#include "steady_settings.hpp"
 
 namespace {
 
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
         Application->Initialize();
         TForm1 form;
         form.CreatePeers();
+        bench::CreateAsInSteadyStart(form);
         Form1 = &form;
         platform::qt::WidgetOf(&form)->show();
         if (options.Size("only-long-line", 0) != 0) {
