@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,6 +72,16 @@ void PaneView::Measure() {
     cellWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
     lineHeight_ = std::max(1, metrics.lineSpacing());
     ascent_ = metrics.ascent();
+    rawFont_ = QRawFont::fromFont(font_);
+    QString ascii;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        ascii.append(QChar(c));
+    const QList<quint32> glyphs =
+        rawFont_.isValid() ? rawFont_.glyphIndexesForString(ascii) : QList<quint32>();
+    asciiGlyphsKnown_ = glyphs.size() == static_cast<qsizetype>(asciiGlyphs_.size()) &&
+                        std::find(glyphs.begin(), glyphs.end(), 0u) == glyphs.end();
+    if (asciiGlyphsKnown_)
+        std::copy(glyphs.begin(), glyphs.end(), asciiGlyphs_.begin());
     UpdateScrollBars();
     viewport()->update();
 }
@@ -219,7 +230,8 @@ void PaneView::PaintLine(QPainter& painter, std::size_t line, int top, std::size
             painter.fillRect(QRect(xOfCell(cell), top, cellWidth_, lineHeight_), highlight);
     }
     // Printable ASCII goes in runs, every other character on its own at its cell, so that a
-    // character from a fallback face never shifts the ones after it.
+    // character from a fallback face never shifts the ones after it; a run's characters are
+    // at their cells too.
     QString run;
     std::size_t runCell = 0;
     bool runSelected = false;
@@ -227,7 +239,7 @@ void PaneView::PaintLine(QPainter& painter, std::size_t line, int top, std::size
         if (run.isEmpty())
             return;
         painter.setPen(runSelected ? highlighted : text);
-        painter.drawText(xOfCell(runCell), top + ascent_, run);
+        PaintAsciiRun(painter, run, xOfCell(runCell), top + ascent_);
         run.clear();
     };
     document_.ForEachCharacter(line, firstCell, endCell, [&](const core::PaneCharacter& c) {
@@ -284,6 +296,26 @@ void PaneView::MoveCaretTo(core::PanePlace place, bool extend, bool keepGoalCell
         goalCell_ = document_.CellOf(document_.Caret());
     EnsureCaretVisible();
     viewport()->update();
+}
+
+void PaneView::PaintAsciiRun(QPainter& painter, const QString& run, int x, int baseline) const {
+    if (!asciiGlyphsKnown_) {
+        painter.drawText(x, baseline, run);
+        return;
+    }
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(run.size());
+    positions.reserve(run.size());
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        indexes.append(asciiGlyphs_[run[i].unicode() - 0x20]);
+        positions.append(QPointF(static_cast<qreal>(i * cellWidth_), 0));
+    }
+    QGlyphRun glyphs;
+    glyphs.setRawFont(rawFont_);
+    glyphs.setGlyphIndexes(indexes);
+    glyphs.setPositions(positions);
+    painter.drawGlyphRun(QPointF(x, baseline), glyphs);
 }
 
 void PaneView::keyPressEvent(QKeyEvent* event) {

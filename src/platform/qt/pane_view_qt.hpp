@@ -6,6 +6,8 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QMenu>
+#include <QRawFont>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,12 +85,19 @@ private:
     void OfferSelection() const;
     void PaintLine(QPainter& painter, std::size_t line, int top, std::size_t firstCell,
                    std::size_t endCell) const;
+    // Draws `run`, printable ASCII, from `x` on, a character at each cell.
+    void PaintAsciiRun(QPainter& painter, const QString& run, int x, int baseline) const;
 
     core::PaneDocument document_;
     std::vector<TTextColour> colours_;
     LineChosen onLineChosen_;
     MenuFiller fillMenu_;
     QFont font_;
+    // The face's glyph of each printable ASCII character, when it has them all: a run of them
+    // is drawn glyph by glyph at the cells, without being laid out as text.
+    QRawFont rawFont_;
+    std::array<quint32, 0x7F - 0x20> asciiGlyphs_{};
+    bool asciiGlyphsKnown_ = false;
     int cellWidth_ = 8;
     int lineHeight_ = 16;
     int ascent_ = 12;
