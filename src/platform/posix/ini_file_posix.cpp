@@ -4,9 +4,10 @@
 // system stops half way. A link is followed, and the file keeps its permission bits.
 //
 // A store killed at the wrong moment may leave a temporary file behind, hidden beside the
-// settings file (see file_replace.hpp); it is never read as the settings file. Each read
-// first removes those that are stale: the program reads its settings as it starts, so what
-// a kill during one run has left goes at the start of the next.
+// settings file (see file_replace.hpp); it is never read as the settings file. The first read
+// of a settings file in a run removes those that are stale: the program reads its settings as
+// it starts, so what a kill during one run has left goes at the start of the next. Later reads
+// (a check reads the interpreter's path) do not list the folder again.
 #include "platform/ini_file.hpp"
 
 #include "core/profile_text.hpp"
@@ -20,7 +21,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string_view>
 
 namespace vantrel::platform {
@@ -44,11 +47,20 @@ bool MayReplace(const std::string& path, const struct stat& status) {
            ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// Once a run for each settings file.
+void RemoveStaleTemporariesFirstTime(const std::string& filePath) {
+    static std::mutex lock;
+    static std::set<std::string> done;
+    const std::lock_guard guard(lock);
+    if (done.insert(filePath).second)
+        posix::RemoveStaleTemporaries(filePath);
+}
+
 } // namespace
 
 std::string ReadProfileString(const std::string& filePath, const std::string& section,
                               const std::string& key, const std::string& defaultValue) {
-    posix::RemoveStaleTemporaries(filePath);
+    RemoveStaleTemporariesFirstTime(filePath);
     const std::optional<std::string> text = ReadWholeFile(filePath);
     if (text) {
         if (const auto value = core::profile::FindValue(*text, section, key)) {
@@ -60,7 +72,7 @@ std::string ReadProfileString(const std::string& filePath, const std::string& se
 
 std::string ReadProfileStoredString(const std::string& filePath, const std::string& section,
                                     const std::string& key, const std::string& defaultValue) {
-    posix::RemoveStaleTemporaries(filePath);
+    RemoveStaleTemporariesFirstTime(filePath);
     if (const std::optional<std::string> text = ReadWholeFile(filePath)) {
         if (const auto value = core::profile::FindStoredValue(*text, section, key)) {
             return Limited(*value, kMaxProfileStoredBytes);
