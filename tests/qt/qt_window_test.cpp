@@ -391,6 +391,53 @@ TEST_F(QtWindowTest, LineColoursSummaryColourAndTheCheckBoxReachTheWidgets) {
     EXPECT_EQ(clicks, 1) << "the program's change is no click";
 }
 
+// A new text has drawn again only the rows that showed the last one or show it: what is on
+// screen (the window's own picture, not a fresh drawing) holds nothing of the last text.
+TEST_F(QtWindowTest, ANewTextLeavesNothingOfTheLastOnScreen) {
+    ShowWindow();
+    PaneView* pane = PaneOf(form->Memo3);
+    const auto inkRows = [pane] {
+        const QPoint corner = pane->viewport()->mapTo(pane->window(), QPoint(0, 0));
+        const QImage picture =
+            pane->window()
+                ->windowHandle()
+                ->screen()
+                ->grabWindow(pane->window()->winId(), corner.x(), corner.y(),
+                             pane->viewport()->width(), pane->viewport()->height())
+                .toImage();
+        std::size_t rows = 0;
+        for (std::size_t row = 0; row < pane->VisibleLines(); ++row) {
+            const QPoint top = pane->PointOf({pane->FirstVisibleLine() + row, 0});
+            for (int y = top.y(); y < top.y() + pane->fontMetrics().height(); ++y)
+                for (int x = top.x(); x < picture.width() - 4; ++x)
+                    if (picture.pixelColor(x, y).lightness() < 128)
+                        rows = row + 1;
+        }
+        return rows;
+    };
+    std::string lines;
+    for (int line = 0; line < 200; ++line)
+        lines += "line " + std::to_string(line) + "\n";
+    form->Memo3->SetText(lines);
+    Settle();
+    ASSERT_EQ(inkRows(), pane->VisibleLines());
+    for (const char* text : {"short\n", "", "two\nlines\n"}) {
+        SCOPED_TRACE(text);
+        form->Memo3->SetText(text);
+        form->Memo3->SetLineColours({TTextColour::Red});
+        Settle();
+        EXPECT_EQ(inkRows(),
+                  std::string_view(text).empty() ? 0u : pane->Document().LineCount() - 1);
+    }
+    // Scrolled down, a new text is drawn from the start.
+    form->Memo3->SetText(lines);
+    pane->verticalScrollBar()->setValue(50);
+    Settle();
+    form->Memo3->SetText("short\n");
+    Settle();
+    EXPECT_EQ(inkRows(), 1u);
+}
+
 // A double-click on a line, or Ctrl+Enter in it, reports the line; when the window takes care
 // of it the pane does nothing more (no word selected).
 TEST_F(QtWindowTest, ADoubleClickOrCtrlEnterChoosesThePanesLine) {

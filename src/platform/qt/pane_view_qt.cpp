@@ -103,9 +103,11 @@ void PaneView::SetDocument(core::PaneDocument document) {
     colours_.clear();
     goalCell_ = 0;
     UpdateScrollBars();
+    // A view that scrolls back to the start is drawn again whole, as any scroll is; else only
+    // the rows that showed the last text or show this one change.
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    viewport()->update();
+    UpdateRows(std::max(inkRows_, TextRows()));
 }
 
 void PaneView::Append(std::string_view more) {
@@ -116,7 +118,18 @@ void PaneView::Append(std::string_view more) {
 
 void PaneView::SetLineColours(std::vector<TTextColour> colours) {
     colours_ = std::move(colours);
-    viewport()->update();
+    UpdateRows(TextRows());
+}
+
+std::size_t PaneView::TextRows() const {
+    const std::size_t first = FirstVisibleLine();
+    const std::size_t lines = document_.LineCount();
+    return lines > first ? std::min(lines - first, VisibleLines() + 1) : 0;
+}
+
+void PaneView::UpdateRows(std::size_t rows) {
+    const std::size_t shown = std::min(rows, VisibleLines() + 1);
+    viewport()->update(0, 0, viewport()->width(), kMargin + static_cast<int>(shown) * lineHeight_);
 }
 
 QColor PaneView::ColourOfLine(std::size_t line) const {
@@ -193,6 +206,8 @@ void PaneView::paintEvent(QPaintEvent* event) {
     painter.setFont(font_);
     const QRect area = event->rect();
     FillInBands(painter, area, viewport()->palette().brush(viewport()->backgroundRole()));
+    // Rows outside the area keep what they showed.
+    inkRows_ = area.contains(viewport()->rect()) ? TextRows() : std::max(inkRows_, TextRows());
     const std::size_t first = FirstVisibleLine();
     const std::size_t firstCell = FirstVisibleCell();
     const std::size_t endCell =

@@ -78,6 +78,10 @@ private:
     // The font's cell and line sizes, again after a change of the font.
     void Measure();
     void UpdateScrollBars();
+    // The rows from the view's top that show a line of the text.
+    std::size_t TextRows() const;
+    // Has the first `rows` rows drawn again.
+    void UpdateRows(std::size_t rows);
     // Moves the caret (extending the selection or not) and scrolls it into view.
     void MoveCaretTo(core::PanePlace place, bool extend, bool keepGoalCell = false);
     void EnsureCaretVisible();
@@ -102,8 +106,11 @@ private:
     int lineHeight_ = 16;
     int ascent_ = 12;
     std::size_t goalCell_ = 0; // the cell Up and Down keep to
-    bool selecting_ = false;   // the left button is down, selecting
-    QBasicTimer dragScroll_;   // scrolls while the mouse selects beyond the view
+    // The rows from the view's top that may show more than the background since the last
+    // paint: a text that replaces the text has those and its own drawn again, no more.
+    std::size_t inkRows_ = 0;
+    bool selecting_ = false; // the left button is down, selecting
+    QBasicTimer dragScroll_; // scrolls while the mouse selects beyond the view
 };
 
 } // namespace vantrel::platform::qt
