@@ -326,10 +326,10 @@ std::string StatusField(const std::string& status, const std::string& name) {
     return "(none)";
 }
 
-// The child starts as a program started from a shell would, whatever this program did to its
+// The child runs as a program started from a shell would, whatever this program did to its
 // own signals and processors: nothing blocked, a handler of this program at its default
 // action, SIGPIPE not ignored, another ignored signal still ignored, and the processors this
-// thread may use (the guard between them keeps to one).
+// thread may use (its exec keeps to one; they are its own a moment later).
 TEST_P(RunChildTest, StartsTheChildWithStandardSignalsAndThisThreadsProcessors) {
     struct sigaction handled {
     }, ignored{}, previousUsr1{}, previousPipe{}, previousUsr2{};
@@ -339,7 +339,8 @@ TEST_P(RunChildTest, StartsTheChildWithStandardSignalsAndThisThreadsProcessors) 
     sigaction(SIGPIPE, &ignored, &previousPipe);
     sigaction(SIGUSR2, &ignored, &previousUsr2);
     ByteStream in, out, err;
-    const ChildRun run = RunWith(CommandLine{"", {"/bin/cat", "/proc/self/status"}}, in, out, err);
+    const ChildRun run = RunWith(
+        CommandLine{"", {"/bin/sh", "-c", "sleep 0.1; exec cat /proc/self/status"}}, in, out, err);
     sigaction(SIGUSR1, &previousUsr1, nullptr);
     sigaction(SIGPIPE, &previousPipe, nullptr);
     sigaction(SIGUSR2, &previousUsr2, nullptr);

@@ -200,13 +200,13 @@ void RunCheckGuard(GuardRequest& request) {
         raw::Exit(kGuardNotStarted);
     }
     raw::Control(PR_SET_CHILD_SUBREAPER, 1);
+    // The check's program goes through its exec on the starting thread's processor alone
+    // (see GuardRequest::processors).
+    cpu_set_t one;
+    CPU_ZERO(&one);
     if (request.processorsKnown && request.processor >= 0 && request.processor < CPU_SETSIZE) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
         CPU_SET(request.processor, &one);
-        if (raw::Call(SYS_sched_setaffinity, 0, sizeof one, raw::Arg(&one)) == 0) {
-            request.exec.processors = &request.processors;
-        }
+        request.exec.processors = &one;
     }
     raw::Call(SYS_prctl, PR_SET_NAME, raw::Arg("check guard"));
     if (const int error = KeepOnlyOwnDescriptors(request); error != 0) {
@@ -224,6 +224,11 @@ void RunCheckGuard(GuardRequest& request) {
     const pid_t self = raw::OwnId();
     request.exec.parent = self;
     const pid_t check = VforkExec(request.exec);
+    // Its exec is done: from now on it may run on all of the starting thread's processors.
+    if (request.exec.processors != nullptr && check > 0) {
+        raw::Call(SYS_sched_setaffinity, check, sizeof request.processors,
+                  raw::Arg(&request.processors));
+    }
     // The pipe ends that carry the check's output stay open here until the guard ends, so
     // that the program sees their end and the guard's together, once the check is over.
     raw::Close(request.exec.input);

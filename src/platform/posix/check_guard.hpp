@@ -64,10 +64,14 @@ struct GuardRequest {
     pid_t program;
     int stopGraceMilliseconds;
     // The processors the starting thread may run on, and the one it ran on when it started
-    // the guard (-1: unknown). The guard keeps to that one: it wakes only to hand over to
-    // the starting thread or to the check's program, and a guard moved from processor to
-    // processor cost every check more than all its own work. The check's program gets the
-    // starting thread's processors back before exec.
+    // the guard (-1: unknown). The check's program goes through its exec on that one alone,
+    // and the guard gives it the starting thread's processors as soon as the exec is done
+    // (the guard, free to run anywhere, does so within microseconds, while the program is
+    // still being loaded): a program whose exec may run on several processors is moved by
+    // the system to an idle one, through that processor's stopper thread, which cost every
+    // check a tenth of a millisecond and put the program away from the thread that reads its
+    // output. Under a full load the program may start before the guard gets to it, and what
+    // it starts in that moment keeps to the one processor.
     cpu_set_t processors;
     bool processorsKnown;
     int processor;

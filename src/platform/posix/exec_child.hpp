@@ -20,7 +20,7 @@ struct ExecRequest {
     int execError = 0;       // set when the program could not be started
     // The folder the new program starts in; null: the calling process's.
     const char* workingFolder = nullptr;
-    // The processors the new program may run on; null: those of the calling thread.
+    // The processors the new program's exec may run on; null: those of the calling thread.
     const cpu_set_t* processors = nullptr;
 };
 
