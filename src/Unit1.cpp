@@ -452,6 +452,10 @@ void TForm1::ShowResult(TCheckResult& Result) {
                                                                      : texts::kSummaryCheckFailed,
                       vantrel::core::SummaryColour::Red};
     ShowSummary(Result);
+    // A script whose output outgrew the pane was checked all the same: it is checked again
+    // when it is saved, also while the box below is up.
+    if (Result.failure == TCheckFailure::TooMuchOutput)
+        WatchCheckedFile(Result.path);
     if (quiet || !Result.error)
         return;
     try {

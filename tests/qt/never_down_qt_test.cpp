@@ -108,5 +108,18 @@ TEST_F(NeverDownQtTest, AFloodStartedByAClickOrASaveIsRefusedAndTheWindowGoesOn)
     EXPECT_FALSE(form->Checking());
 }
 
+// A script whose first check floods is watched all the same: saved again, while the box is up
+// or after it, it is checked again.
+TEST_F(NeverDownQtTest, AScriptWhoseFirstCheckFloodsIsCheckedAgainWhenSaved) {
+    WriteScript("\"z\" x (2 << 20)");
+    form->Edit2->SetText(script);
+    Click();
+    EXPECT_TRUE(SummaryBecomes(texts::kSummaryTooMuchOutput));
+    EXPECT_EQ(form->WatchedPath(), script);
+    WriteScript("\"fine\\n\"");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->Memo3->Text().rfind("fine\n", 0) == 0; }, 60000));
+}
+
 } // namespace
 } // namespace vantrel::testing
