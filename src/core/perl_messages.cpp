@@ -162,8 +162,7 @@ struct OutputLine {
 std::vector<OutputLine> LinesOf(std::string_view text, std::string_view panePath,
                                 LineStarts starts = {}) {
     std::vector<OutputLine> lines;
-    const bool pathBreaks = panePath.find('\n') != std::string_view::npos;
-    if (!pathBreaks) {
+    if (panePath.find('\n') == std::string_view::npos) {
         ForEachLine(text, starts, [&](std::string_view line) {
             if (line.ends_with('\r'))
                 line.remove_suffix(1);
@@ -174,7 +173,7 @@ std::vector<OutputLine> LinesOf(std::string_view text, std::string_view panePath
     }
     std::size_t paneLine = 0;
     std::size_t start = 0;
-    std::size_t pathAt = pathBreaks ? text.find(panePath) : std::string_view::npos;
+    std::size_t pathAt = text.find(panePath);
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         std::size_t breaks = 0;

@@ -9,7 +9,7 @@
 namespace vantrel::core {
 
 // Where each line of a text begins, as a pane's document indexes its text while it comes in
-// (see PaneDocument::LineStarts): a line of megabytes need not be read again to find its end.
+// (see PaneDocument::LineStartsOfText): a line of megabytes need not be read again to find its end.
 using LineStarts = std::span<const std::uint32_t>;
 
 // Calls `visit(line)` for each line of `text` in turn, without its "\n" (a text that ends in

@@ -35,6 +35,7 @@
 #include "platform/posix/process_posix.hpp"
 
 #include "core/stream_limit.hpp"
+#include "platform/kept_output.hpp"
 #include "platform/posix/check_process.hpp"
 #include "platform/posix/unique_fd.hpp"
 #include "platform/posix/write_no_sigpipe.hpp"
@@ -175,7 +176,7 @@ public:
     Outcome Run(ChildExitWatch& watch, const CheckProcess& child);
 
     bool Stopped() const { return stopRequested_; }
-    bool ErrorOverflowed() const { return error_.limit.overflowed; }
+    bool ErrorOverflowed() const { return error_.kept.limit.overflowed; }
 
     // Takes what the output and error pipes hold now, and no more: a grandchild could go on
     // writing to them for ever.
@@ -194,19 +195,15 @@ private:
     struct Source {
         Source(UniqueFd pipe, core::ByteStream& into, core::StreamLimit byteLimit,
                ChildStream stream)
-            : fd(std::move(pipe)), stream(into), limit(byteLimit), which(stream) {}
+            : fd(std::move(pipe)), kept(into, byteLimit, stream) {}
         UniqueFd fd;
-        core::ByteStream& stream;
-        core::StreamLimit limit;
-        ChildStream which;
-        std::size_t told = 0; // bytes the caller was told of
+        KeptOutput kept;
     };
 
     bool Feed();
     // Reads what one transfer takes; returns how many bytes came.
     std::size_t ReadOnce(Source& source);
     void DrainAvailable(Source& source);
-    void Keep(Source& source, std::size_t count);
     // Asks the guard, once, to end the child and all it started.
     void EndCheck(const CheckProcess& child);
 
@@ -219,21 +216,6 @@ private:
     bool stopRequested_ = false;
     bool checkEnding_ = false;
 };
-
-void Transfer::Keep(Source& source, std::size_t count) {
-    const bool inStream = control_.WritesStreams();
-    const std::size_t kept = source.limit.Keep(inStream ? source.stream.Size() : source.told,
-                                               std::string_view(buffer_, count));
-    if (kept > 0) {
-        if (inStream) {
-            source.stream.WriteBuffer(buffer_, kept);
-        }
-        if (control_.whenKept) {
-            source.told += kept;
-            control_.whenKept(source.which, std::string_view(buffer_, kept));
-        }
-    }
-}
 
 void Transfer::EndCheck(const CheckProcess& child) {
     if (!checkEnding_) {
@@ -274,7 +256,7 @@ Transfer::Outcome Transfer::Run(ChildExitWatch& watch, const CheckProcess& child
             }
             nextLook = Clock::now() + kWaitSlice;
         }
-        if (stopRequested_ || error_.limit.overflowed) {
+        if (stopRequested_ || error_.kept.limit.overflowed) {
             EndCheck(child);
         }
         if (gathering && (Clock::now() >= gatherEnd || BytesHeld(output_.fd) >= kGatherBelowBytes ||
@@ -357,7 +339,7 @@ bool Transfer::Feed() {
 std::size_t Transfer::ReadOnce(Source& source) {
     const ssize_t got = ReadRetrying(source.fd.Get(), buffer_, kTransferSize);
     if (got > 0) {
-        Keep(source, static_cast<std::size_t>(got));
+        source.kept.Keep(control_, std::string_view(buffer_, static_cast<std::size_t>(got)));
         return static_cast<std::size_t>(got);
     }
     if (got == 0 || errno != EAGAIN) {
@@ -372,7 +354,7 @@ void Transfer::DrainAvailable(Source& source) {
         if (got <= 0) {
             return;
         }
-        Keep(source, static_cast<std::size_t>(got));
+        source.kept.Keep(control_, std::string_view(buffer_, static_cast<std::size_t>(got)));
         left -= static_cast<std::size_t>(got);
     }
 }

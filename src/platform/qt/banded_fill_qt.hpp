@@ -4,6 +4,8 @@
 // millisecond to paint so. What is painted in bands of fewer stays on the painting thread.
 #pragma once
 
+#include <algorithm>
+
 #include <QBrush>
 #include <QRect>
 
@@ -13,6 +15,19 @@ namespace vantrel::platform::qt {
 
 // The rows (or columns) a band holds: under the raster engine's threshold for threads.
 inline constexpr int kBandSpans = 95;
+
+// Calls `paint(band)` for each band of `area` in turn: bands of rows (Qt::Vertical) or of
+// columns (Qt::Horizontal).
+template <typename Paint>
+void ForEachBand(const QRect& area, Qt::Orientation across, const Paint& paint) {
+    const bool rows = across == Qt::Vertical;
+    const int end = rows ? area.bottom() : area.right();
+    for (int at = rows ? area.top() : area.left(); at <= end; at += kBandSpans) {
+        const int spans = std::min(kBandSpans, end + 1 - at);
+        paint(rows ? QRect(area.left(), at, area.width(), spans)
+                   : QRect(at, area.top(), spans, area.height()));
+    }
+}
 
 // Fills `area` with `brush`, a band of rows at a time.
 void FillInBands(QPainter& painter, const QRect& area, const QBrush& brush);

@@ -2,8 +2,6 @@
 
 #include "platform/qt/banded_fill_qt.hpp"
 
-#include <algorithm>
-
 #include <QCursor>
 #include <QPaintEvent>
 #include <QPainter>
@@ -31,25 +29,12 @@ void BandedScrollBar::paintEvent(QPaintEvent* event) {
         size(),          option.minimum, option.maximum,           option.sliderPosition,
         option.pageStep, option.state,   option.activeSubControls, palette().cacheKey(),
         ratio,           style()};
-    const bool rows = orientation() == Qt::Vertical;
-    // The band of `area` that starts at `at`.
-    const auto band = [rows](const QRect& area, int at) {
-        return rows ? QRect(area.left(), at, area.width(),
-                            std::min(kBandSpans, area.bottom() + 1 - at))
-                    : QRect(at, area.top(), std::min(kBandSpans, area.right() + 1 - at),
-                            area.height());
-    };
-    const auto forEachBand = [rows, &band](const QRect& area, const auto& paint) {
-        for (int at = rows ? area.top() : area.left(); at <= (rows ? area.bottom() : area.right());
-             at += kBandSpans)
-            paint(band(area, at));
-    };
     if (drawn_.isNull() || !(look == look_)) {
         drawn_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
         drawn_.setDevicePixelRatio(ratio);
         drawn_.fill(Qt::transparent);
         QPainter painter(&drawn_);
-        forEachBand(rect(), [&](const QRect& part) {
+        ForEachBand(rect(), orientation(), [&](const QRect& part) {
             painter.save();
             painter.setClipRect(part);
             style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
@@ -58,7 +43,7 @@ void BandedScrollBar::paintEvent(QPaintEvent* event) {
         look_ = look;
     }
     QPainter painter(this);
-    forEachBand(event->rect(), [&](const QRect& part) {
+    ForEachBand(event->rect(), orientation(), [&](const QRect& part) {
         painter.drawImage(QPointF(part.topLeft()), drawn_,
                           QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
     });

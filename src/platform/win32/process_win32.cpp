@@ -33,6 +33,7 @@
 #include "platform/win32/process_win32.hpp"
 
 #include "core/stream_limit.hpp"
+#include "platform/kept_output.hpp"
 #include "platform/win32/unique_handle.hpp"
 #include "platform/win32/wide_text.hpp"
 
@@ -120,30 +121,6 @@ void EndChild(const RunHandles& handles) {
 }
 
 // One of the child's output streams and what is kept of it.
-struct Sink {
-    core::ByteStream& stream;
-    core::StreamLimit limit;
-    ChildStream which;
-    const ChildRunControl& control;
-    std::size_t told = 0; // bytes the caller was told of
-};
-
-// Appends what the stream keeps of `count` new bytes, and tells the caller.
-void Keep(Sink& sink, const char* bytes, std::size_t count) {
-    const bool inStream = sink.control.WritesStreams();
-    const std::size_t kept =
-        sink.limit.Keep(inStream ? sink.stream.Size() : sink.told, std::string_view(bytes, count));
-    if (kept > 0) {
-        if (inStream) {
-            sink.stream.WriteBuffer(bytes, kept);
-        }
-        if (sink.control.whenKept) {
-            sink.told += kept;
-            sink.control.whenKept(sink.which, std::string_view(bytes, kept));
-        }
-    }
-}
-
 // Writes the stream from its position to its end, in transfers of at most kTransferSize
 // bytes. The last write is shorter than a transfer: zero bytes for an empty stream or one
 // whose rest is a whole number of transfers. A write waits while the pipe is full; a failed
@@ -158,8 +135,8 @@ void Feed(HANDLE pipe, core::ByteStream& input, char* buffer) {
 }
 
 // Takes as many bytes as the pipe holds now, in reads of at most kTransferSize bytes, and
-// keeps what the sink keeps of them. A read delivering nothing ends the draining.
-void DrainAvailable(HANDLE pipe, Sink& sink, char* buffer) {
+// keeps what `kept` keeps of them. A read delivering nothing ends the draining.
+void DrainAvailable(HANDLE pipe, KeptOutput& kept, const ChildRunControl& control, char* buffer) {
     DWORD available = 0;
     if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
         return;
@@ -170,7 +147,7 @@ void DrainAvailable(HANDLE pipe, Sink& sink, char* buffer) {
         if (got == 0) {
             return;
         }
-        Keep(sink, buffer, got);
+        kept.Keep(control, std::string_view(buffer, got));
         available -= std::min(got, available);
     }
 }
@@ -272,20 +249,20 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
     Feed(handles.inputWrite.Get(), input, buffer.get());
     handles.inputWrite.Reset();
 
-    Sink outputSink{output, core::StreamLimit{control.outputLimit, true}, ChildStream::Output,
-                    control};
-    Sink errorSink{error, core::StreamLimit{control.errorLimit, false, control.errorMeasure},
-                   ChildStream::Error, control};
+    KeptOutput outputKept(output, core::StreamLimit{control.outputLimit, true},
+                          ChildStream::Output);
+    KeptOutput errorKept(error, core::StreamLimit{control.errorLimit, false, control.errorMeasure},
+                         ChildStream::Error);
     bool ending = false;
     DWORD waitResult;
     do {
         waitResult = ::WaitForSingleObject(handles.process.Get(), kPollMilliseconds);
-        DrainAvailable(handles.outputRead.Get(), outputSink, buffer.get());
-        DrainAvailable(handles.errorRead.Get(), errorSink, buffer.get());
+        DrainAvailable(handles.outputRead.Get(), outputKept, control, buffer.get());
+        DrainAvailable(handles.errorRead.Get(), errorKept, control, buffer.get());
         if (!EndsPolling(waitResult) && control.whileWaiting && control.whileWaiting()) {
             run.stopped = true;
         }
-        if ((run.stopped || errorSink.limit.overflowed) && !ending) {
+        if ((run.stopped || errorKept.limit.overflowed) && !ending) {
             ending = true;
             EndChild(handles);
         }
@@ -302,7 +279,7 @@ ChildRun RunChildAs(ChildUnit unit, const core::CommandLine& commandLine, core::
     ::GetExitCodeProcess(handles.process.Get(), &exitCode);
     run.exitCode = static_cast<int>(exitCode);
     run.waitFailed = waitResult == WAIT_FAILED;
-    run.errorOverflow = errorSink.limit.overflowed;
+    run.errorOverflow = errorKept.limit.overflowed;
     return run;
 }
 
